@@ -1,0 +1,46 @@
+// Modal dialogs, the edit control and the Smartphone shell's dialog helpers.
+#pragma once
+
+#include "platform/types.h"
+
+struct DLGTEMPLATE;
+typedef const DLGTEMPLATE* LPCDLGTEMPLATE;
+
+INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND owner, DLGPROC procedure,
+                                LPARAM initParam);
+BOOL EndDialog(HWND dialog, INT_PTR result);
+
+// Edit control.
+constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+constexpr UINT EM_SETSEL = 0x00B1;
+constexpr UINT EM_LIMITTEXT = 0x00C5;
+
+// Shell dialog helpers.
+constexpr DWORD SHIDIM_FLAGS = 0x0001;
+constexpr DWORD SHIDIF_SIZEDLGFULLSCREEN = 0x0004;
+
+struct SHINITDLGINFO {
+    DWORD dwMask;
+    HWND hDlg;
+    DWORD dwFlags;
+};
+
+struct SHMENUBARINFO {
+    DWORD cbSize;
+    HWND hwndParent;
+    DWORD dwFlags;
+    UINT nToolBarId;
+    HINSTANCE hInstRes;
+    int nBmpId;
+    int cBmpImages;
+    HWND hwndMB;
+    COLORREF clrBk;
+};
+
+constexpr UINT SHCMBM_OVERRIDEKEY = WM_USER + 403;
+constexpr LPARAM SHMBOF_NODEFAULT = 0x00000001;
+constexpr LPARAM SHMBOF_NOTIFY = 0x00000002;
+
+BOOL SHInitDialog(SHINITDLGINFO* info);
+BOOL SHCreateMenuBar(SHMENUBARINFO* info);
+void SHSendBackToFocusWindow(UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,53 @@
+// What the platform needs of the machine it runs on: a screen, events, a clock and a speaker.
+// Two hosts implement it: the desktop window (host/sdl) and the scripted test host (host/headless).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/types.h"
+
+constexpr uint64_t HOST_NO_DEADLINE = UINT64_MAX;
+
+struct HostEvent {
+    enum class Kind {
+        KeyDown,   // key: a virtual key code of the handset keypad
+        KeyUp,     // key
+        Char,      // ch: a typed character for the focused control
+        FocusOut,  // the main window lost the focus (another window, minimised)
+        FocusIn,   // it has the focus again
+        Expose,    // the screen must be shown again
+        Close,     // the close button, a termination request, or the end of a script
+        Raise,     // a second start asked this one to come forward
+    };
+    Kind kind = Kind::Expose;
+    UINT key = 0;
+    WCHAR ch = 0;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Milliseconds since the host started: the wall clock, or the headless host's virtual clock.
+    virtual uint64_t Now() = 0;
+
+    // Blocks until an event arrives (true) or the clock reaches deadline (false). No busy waiting.
+    virtual bool WaitEvent(uint64_t deadline, HostEvent& event) = 0;
+
+    // Blocks for ms without handing out events; they are kept for later WaitEvent calls.
+    virtual void Pause(uint32_t ms) = 0;
+
+    // Shows a whole screen image: width * height pixels, 0x00RRGGBB, top row first.
+    virtual void ShowScreen(const uint32_t* pixels, int width, int height) = 0;
+
+    // Starts playing a complete RIFF WAVE file, replacing any sound that plays; silent if it cannot.
+    virtual void PlayWave(const uint8_t* data, size_t size) = 0;
+
+    // Brings the window to the front (restored if minimised); nothing where there is no window.
+    virtual void BringToFront() = 0;
+
+    // Queues a Raise event and wakes a WaitEvent that blocks. The only call safe from any thread
+    // (the single-instance listener uses it).
+    virtual void PostRaise() = 0;
+};

@@ -1,0 +1,64 @@
+// One running instance of the handset platform: its host, its settings and its services.
+// The platform's free functions (CreateWindowExW, SetTimer, RegSetValueExW, ...) act on the
+// instance in force; a program has one for its whole run, a unit test creates a fresh one.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/gapi.h"
+#include "platform/types.h"
+
+class Host;
+class Trace;
+class WindowManager;
+class Display;
+class ResourceStore;
+class RegistryStore;
+class SoundPlayer;
+
+enum class DisplayMode { Rgb565, Rgb555, Rotated, Bpp8 };
+
+struct PlatformConfig {
+    std::string home;                     // home folder, created owner-only when missing
+    uint32_t seed = 1;                    // seed of the Random source
+    DisplayMode display = DisplayMode::Rgb565;
+    FILE* trace = nullptr;                // trace lines go here when set (not owned)
+};
+
+// The display record a mode reports (176 x 220 in every mode).
+GXDisplayProperties DisplayPropertiesFor(DisplayMode mode);
+
+class Platform {
+public:
+    Platform(Host& host, const PlatformConfig& config);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // The instance in force; only valid while one exists.
+    static Platform& Current();
+    static bool Exists();
+
+    Host& GetHost() { return host; }
+    const PlatformConfig& Config() const { return config; }
+    Trace& GetTrace() { return *trace; }
+    WindowManager& Windows() { return *windows; }
+    Display& GetDisplay() { return *display; }
+    ResourceStore& Resources() { return *resources; }
+    RegistryStore& Registry() { return *registry; }
+    SoundPlayer& Sound() { return *sound; }
+
+private:
+    Host& host;
+    PlatformConfig config;
+    std::unique_ptr<Trace> trace;
+    std::unique_ptr<ResourceStore> resources;
+    std::unique_ptr<RegistryStore> registry;
+    std::unique_ptr<Display> display;
+    std::unique_ptr<SoundPlayer> sound;
+    std::unique_ptr<WindowManager> windows;
+    Platform* previous = nullptr;
+};
