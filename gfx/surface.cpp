@@ -50,7 +50,9 @@ int Surface::AllocateBuffer() {
     if (count < 1) {
         return 0;
     }
-    block = new (std::nothrow) uint16_t[static_cast<size_t>(count)];
+    // Cleared to black, so a background whose picture failed to load shows black rather than
+    // whatever the heap held.
+    block = new (std::nothrow) uint16_t[static_cast<size_t>(count)]();
     if (block == nullptr) {
         return 0;
     }

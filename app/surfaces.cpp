@@ -1,0 +1,17 @@
+#include "app/surfaces.h"
+
+// Static objects are constructed in the order they are defined in this file. The colour set and
+// the game are defined above the four Surfaces, in this same file, so that they are built before
+// them and destroyed after them.
+
+Surface boardBackground;
+Surface titleBackground;
+Surface backBuffer;
+Surface displaySurface;
+
+HINSTANCE appInstance = nullptr;
+HWND mainWindow = nullptr;
+int32_t screenWidth = 0;
+int32_t screenHeight = 0;
+int32_t inGame = 0;
+int32_t screenReady = 0;
