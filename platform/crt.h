@@ -17,11 +17,22 @@ WCHAR* wcscat(WCHAR* destination, const WCHAR* source);
 WCHAR* wcsrchr(const WCHAR* text, WCHAR c);
 int wcscmp(const WCHAR* a, const WCHAR* b);
 
-// Wide text streams on handset paths ("\\..." is mapped into the home folder).
+// Wide text streams on handset paths ("\\..." is mapped into the home folder). Modes "r", "w",
+// "a", with "+" and, for "w", "x" (create only when missing); "b" and "t" change nothing.
 FILE* _wfopen(const WCHAR* path, const WCHAR* mode);
 WCHAR* fgetws(WCHAR* buffer, int count, FILE* stream);
 int fputws(const WCHAR* text, FILE* stream);
 
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 DWORD GetModuleFileNameW(HINSTANCE module, LPWSTR buffer, DWORD size);
 DWORD GetFileAttributesW(LPCWSTR path);
+
+// Replacing a file whole: MoveFileExW with MOVEFILE_REPLACE_EXISTING renames over the target in
+// one step; MOVEFILE_WRITE_THROUGH returns only once the file and the move are on the disk.
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x01;
+constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x08;
+BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags);
+BOOL DeleteFileW(LPCWSTR path);

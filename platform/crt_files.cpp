@@ -1,0 +1,217 @@
+// The C runtime's files on handset paths, and the program's own path.
+//
+// Wide text streams hold their characters as UTF-8, except that a lone surrogate (which a
+// shifted high-score line can contain) is kept as its own 3-byte form, as WTF-8 does: every
+// code unit sequence written with fputws reads back unchanged with fgetws. No line-end
+// translation happens in either direction.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/crt.h"
+#include "platform/home_paths.h"
+#include "platform/platform.h"
+#include "platform/utf16.h"
+
+namespace {
+
+std::string HomeFolder() {
+    return Platform::Exists() ? Platform::Current().Config().home : std::string();
+}
+
+bool RealPath(LPCWSTR path, std::string& real) {
+    if (path == nullptr || *path == 0) {
+        return false;
+    }
+    real = homePaths::RealPathOf(std::u16string(path, wcslen(path)), HomeFolder());
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+bool SyncPath(const std::string& path, int flags) {
+    int fd = open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
+
+// The number of bytes a UTF-8 sequence takes from its first byte (1 for a stray byte).
+int SequenceLength(int lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 4;
+    }
+    return 1;
+}
+
+}  // namespace
+
+FILE* _wfopen(const WCHAR* path, const WCHAR* mode) {
+    std::string real;
+    if (mode == nullptr || !RealPath(path, real)) {
+        return nullptr;
+    }
+    char kind = 0;
+    bool update = false;
+    bool exclusive = false;
+    for (const WCHAR* at = mode; *at != 0; ++at) {
+        WCHAR c = *at;
+        if (at == mode && (c == u'r' || c == u'w' || c == u'a')) {
+            kind = static_cast<char>(c);
+        } else if (at != mode && c == u'+') {
+            update = true;
+        } else if (at != mode && c == u'x' && kind == 'w') {
+            exclusive = true;
+        } else if (at == mode || (c != u'b' && c != u't')) {
+            return nullptr;
+        }
+    }
+    std::string systemMode(1, kind);
+    if (update) {
+        systemMode += '+';
+    }
+    if (exclusive) {
+        systemMode += 'x';
+    }
+    systemMode += 'e';  // not inherited by anything the program starts
+    return std::fopen(real.c_str(), systemMode.c_str());
+}
+
+WCHAR* fgetws(WCHAR* buffer, int count, FILE* stream) {
+    if (buffer == nullptr || stream == nullptr || count <= 0) {
+        return nullptr;
+    }
+    int length = 0;
+    bool lineEnded = false;
+    while (length < count - 1 && !lineEnded) {
+        int lead = std::getc(stream);
+        if (lead == EOF) {
+            break;
+        }
+        int size = SequenceLength(lead);
+        bool pairFits = length + 2 <= count - 1;
+        if (size == 4 && !pairFits && length > 0) {
+            std::ungetc(lead, stream);  // a pair does not fit: it starts the next read
+            break;
+        }
+        unsigned char bytes[4] = {static_cast<unsigned char>(lead), 0, 0, 0};
+        int have = 1;
+        while (have < size) {
+            int next = std::getc(stream);
+            if (next == EOF) {
+                break;
+            }
+            if ((next & 0xC0) != 0x80) {
+                std::ungetc(next, stream);  // not part of this sequence: read it on its own
+                break;
+            }
+            bytes[have++] = static_cast<unsigned char>(next);
+        }
+        char32_t value = 0;
+        size_t taken = utf16::DecodeLoose(bytes, static_cast<size_t>(have), value);
+        if (taken != static_cast<size_t>(have)) {
+            value = 0xFFFD;  // a continuation byte out of range for its lead
+        }
+        if (value >= 0x10000 && !pairFits) {
+            value = 0xFFFD;  // a buffer of one unit can never hold a pair
+        }
+        std::u16string units;
+        utf16::AppendCodePoint(units, value);
+        for (char16_t unit : units) {
+            buffer[length++] = unit;
+        }
+        lineEnded = value == u'\n';
+    }
+    buffer[length] = 0;
+    if (std::ferror(stream) || (length == 0 && count > 1)) {
+        return nullptr;
+    }
+    return buffer;
+}
+
+int fputws(const WCHAR* text, FILE* stream) {
+    if (text == nullptr || stream == nullptr) {
+        return EOF;
+    }
+    std::string bytes = utf16::ToUtf8(text, wcslen(text));
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) {
+        return EOF;
+    }
+    return 0;
+}
+
+DWORD GetModuleFileNameW(HINSTANCE /*module*/, LPWSTR buffer, DWORD size) {
+    if (buffer == nullptr || size == 0) {
+        return 0;
+    }
+    buffer[0] = 0;
+    if (!Platform::Exists()) {
+        return 0;
+    }
+    std::u16string path = homePaths::ModulePath(HomeFolder());
+    if (path.size() + 1 > size) {
+        return 0;  // a cut path would name another file: none is given
+    }
+    std::memcpy(buffer, path.c_str(), (path.size() + 1) * sizeof(WCHAR));
+    return static_cast<DWORD>(path.size());
+}
+
+DWORD GetFileAttributesW(LPCWSTR path) {
+    std::string real;
+    struct stat status;
+    if (!RealPath(path, real) || stat(real.c_str(), &status) != 0) {
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    DWORD attributes = S_ISDIR(status.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+    if (access(real.c_str(), W_OK) != 0) {
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    }
+    return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+}
+
+BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags) {
+    std::string from;
+    std::string to;
+    if (!RealPath(existing, from) || !RealPath(newName, to)) {
+        return FALSE;
+    }
+    if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !SyncPath(from, O_RDONLY)) {
+        return FALSE;
+    }
+    if ((flags & MOVEFILE_REPLACE_EXISTING) != 0) {
+        if (rename(from.c_str(), to.c_str()) != 0) {
+            return FALSE;
+        }
+    } else if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        return FALSE;
+    }
+    if ((flags & MOVEFILE_WRITE_THROUGH) != 0) {
+        SyncPath(FolderOf(to), O_RDONLY | O_DIRECTORY);
+    }
+    return TRUE;
+}
+
+BOOL DeleteFileW(LPCWSTR path) {
+    std::string real;
+    return (RealPath(path, real) && unlink(real.c_str()) == 0) ? TRUE : FALSE;
+}
