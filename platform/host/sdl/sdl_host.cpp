@@ -1,0 +1,341 @@
+#include "platform/host/sdl/sdl_host.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/host/sdl/sdl_key_map.h"
+
+namespace {
+
+// How long one wait may block: without a gamepad only the hot-plug check needs a wake-up (once a
+// second costs nothing); with one, its buttons are read at this pace instead of SDL's own
+// millisecond polling, which would keep a core busy.
+constexpr uint64_t IDLE_SLICE_MS = 1000;
+constexpr uint64_t GAMEPAD_SLICE_MS = 10;
+
+}  // namespace
+
+std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string& error) {
+    auto host = std::make_unique<SdlHost>();
+    if (!host->SetUp(options, error)) {
+        return nullptr;
+    }
+    return host;
+}
+
+SdlHost::~SdlHost() {
+    CleanUp();
+}
+
+int SdlHost::SetUp(const SdlHostOptions& options, std::string& error) {
+    // Termination signals belong to the program, which closes through the platform.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Colvanta");
+    // Gamepads are read by the wait loop itself (see GAMEPAD_SLICE_MS).
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window (no display?): ") + SDL_GetError();
+        return 0;
+    }
+    videoReady = true;
+    startTicks = SDL_GetTicks64();
+    raiseEvent = SDL_RegisterEvents(1);
+    if (raiseEvent == static_cast<Uint32>(-1)) {
+        error = "cannot open a window: no SDL event number left";
+        CleanUp();
+        return 0;
+    }
+    if (!window.SetUp(options.scale, options.fullscreen, error)) {
+        CleanUp();
+        return 0;
+    }
+    // No gamepad support is no error: the keyboard still works.
+    controllersReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    audio.SetUp(options.mute);
+    SDL_StartTextInput();
+    return 1;
+}
+
+void SdlHost::CleanUp() {
+    audio.CleanUp();
+    for (auto& entry : controllers) {
+        SDL_GameControllerClose(entry.second);
+    }
+    controllers.clear();
+    heldButtons.clear();
+    heldKeys.clear();
+    pending.clear();
+    if (controllersReady) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        controllersReady = false;
+    }
+    window.CleanUp();
+    if (videoReady) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        videoReady = false;
+    }
+}
+
+uint64_t SdlHost::Now() {
+    return SDL_GetTicks64() - startTicks;
+}
+
+void SdlHost::Queue(HostEvent::Kind kind, UINT key, WCHAR ch) {
+    // Several exposes in a row need one frame.
+    if (kind == HostEvent::Kind::Expose && !pending.empty() && pending.back().kind == HostEvent::Kind::Expose) {
+        return;
+    }
+    HostEvent event;
+    event.kind = kind;
+    event.key = key;
+    event.ch = ch;
+    pending.push_back(event);
+}
+
+bool SdlHost::TakePending(HostEvent& event) {
+    if (pending.empty()) {
+        return false;
+    }
+    event = pending.front();
+    pending.pop_front();
+    return true;
+}
+
+void SdlHost::WaitForSdl(uint64_t ms) {
+    const uint64_t slice = controllers.empty() ? IDLE_SLICE_MS : GAMEPAD_SLICE_MS;
+    SDL_Event event;
+    if (ms > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(std::min(ms, slice))) != 0) {
+        Translate(event);
+    }
+    if (controllersReady) {
+        // Reads the pads and looks for new ones; what it finds arrives as events below.
+        SDL_GameControllerUpdate();
+    }
+    while (SDL_PollEvent(&event) != 0) {
+        Translate(event);
+    }
+}
+
+bool SdlHost::WaitEvent(uint64_t deadline, HostEvent& event) {
+    for (;;) {
+        if (TakePending(event)) {
+            return true;
+        }
+        const uint64_t now = Now();
+        if (now >= deadline) {
+            // Even when the deadline has passed, what already arrived is handed out first, so
+            // overdue timers cannot keep the keys waiting.
+            WaitForSdl(0);
+            return TakePending(event);
+        }
+        WaitForSdl(deadline - now);
+    }
+}
+
+void SdlHost::Pause(uint32_t ms) {
+    // The window stays alive (it redraws itself on expose), but what arrives only waits in the
+    // queue: nothing is handed out until the pause is over.
+    const uint64_t deadline = Now() + ms;
+    for (uint64_t now = Now(); now < deadline; now = Now()) {
+        WaitForSdl(deadline - now);
+    }
+}
+
+void SdlHost::ShowScreen(const uint32_t* pixels, int width, int height) {
+    window.Show(pixels, width, height);
+}
+
+void SdlHost::PlayWave(const uint8_t* data, size_t size) {
+    audio.Play(data, size);
+}
+
+void SdlHost::BringToFront() {
+    window.BringToFront();
+}
+
+void SdlHost::PostRaise() {
+    SDL_Event event{};
+    event.type = raiseEvent;
+    SDL_PushEvent(&event);
+}
+
+void SdlHost::Translate(const SDL_Event& event) {
+    if (raiseEvent != 0 && event.type == raiseEvent) {
+        Queue(HostEvent::Kind::Raise);
+        return;
+    }
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            OnKeyDown(event.key);
+            break;
+        case SDL_KEYUP:
+            OnKeyUp(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            OnText(event.text.text);
+            break;
+        case SDL_WINDOWEVENT:
+            OnWindowEvent(event.window);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            OnControllerAdded(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            OnControllerRemoved(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            OnButton(event.cbutton, true);
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            OnButton(event.cbutton, false);
+            break;
+        case SDL_QUIT:
+            // The close button (SDL turns closing the only window into a quit request) or the
+            // desktop session ending.
+            Queue(HostEvent::Kind::Close);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlHost::OnKeyDown(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    if (key.repeat != 0) {
+        // A held key repeats as the handset's keys do; a press nobody understood stays silent.
+        auto held = heldKeys.find(code);
+        if (held != heldKeys.end()) {
+            Queue(HostEvent::Kind::KeyDown, held->second);
+        }
+        return;
+    }
+    if (key.keysym.sym == SDLK_F11) {
+        window.ToggleFullscreen();
+        return;
+    }
+    const UINT handsetKey = HandsetKeyForKeyboard(key.keysym.sym, key.keysym.mod);
+    if (handsetKey == 0) {
+        unknownPress = code;
+        return;
+    }
+    unknownPress = SDL_SCANCODE_UNKNOWN;
+    heldKeys[code] = handsetKey;
+    Queue(HostEvent::Kind::KeyDown, handsetKey);
+}
+
+void SdlHost::OnKeyUp(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code == unknownPress) {
+        unknownPress = SDL_SCANCODE_UNKNOWN;
+    }
+    auto held = heldKeys.find(code);
+    if (held == heldKeys.end()) {
+        return;
+    }
+    const UINT handsetKey = held->second;
+    heldKeys.erase(held);
+    Queue(HostEvent::Kind::KeyUp, handsetKey);
+}
+
+void SdlHost::OnText(const char* text) {
+    std::u16string units;
+    AppendUtf8AsUtf16(text, units);
+    // A press the table did not know, whose character is a handset symbol, becomes that key:
+    // still one key for one press.
+    if (unknownPress != SDL_SCANCODE_UNKNOWN && units.size() == 1) {
+        const UINT handsetKey = HandsetKeyForCharacter(units[0]);
+        if (handsetKey != 0) {
+            heldKeys[unknownPress] = handsetKey;
+            unknownPress = SDL_SCANCODE_UNKNOWN;
+            Queue(HostEvent::Kind::KeyDown, handsetKey);
+        }
+    }
+    for (char16_t unit : units) {
+        Queue(HostEvent::Kind::Char, 0, unit);
+    }
+}
+
+void SdlHost::OnWindowEvent(const SDL_WindowEvent& change) {
+    if (change.windowID != window.Id()) {
+        return;
+    }
+    switch (change.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (focused) {
+                focused = false;
+                Queue(HostEvent::Kind::FocusOut);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!focused) {
+                focused = true;
+                Queue(HostEvent::Kind::FocusIn);
+            }
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+            window.Redraw();
+            Queue(HostEvent::Kind::Expose);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            window.Redraw();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlHost::OnControllerAdded(int deviceIndex) {
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (pad == nullptr) {
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (controllers.count(id) != 0) {
+        // Already open (SDL announces the pads present at start-up too): drop the extra reference.
+        SDL_GameControllerClose(pad);
+        return;
+    }
+    controllers[id] = pad;
+}
+
+void SdlHost::OnControllerRemoved(SDL_JoystickID id) {
+    auto found = controllers.find(id);
+    if (found == controllers.end()) {
+        return;
+    }
+    // Buttons held on a pad that goes away are released, so no key stays down.
+    for (auto held = heldButtons.begin(); held != heldButtons.end();) {
+        if (held->first.first == id) {
+            Queue(HostEvent::Kind::KeyUp, held->second);
+            held = heldButtons.erase(held);
+        } else {
+            ++held;
+        }
+    }
+    SDL_GameControllerClose(found->second);
+    controllers.erase(found);
+}
+
+void SdlHost::OnButton(const SDL_ControllerButtonEvent& button, bool down) {
+    const auto id = std::make_pair(button.which, static_cast<int>(button.button));
+    if (!down) {
+        auto held = heldButtons.find(id);
+        if (held != heldButtons.end()) {
+            Queue(HostEvent::Kind::KeyUp, held->second);
+            heldButtons.erase(held);
+        }
+        return;
+    }
+    const UINT handsetKey = HandsetKeyForButton(static_cast<SDL_GameControllerButton>(button.button));
+    if (handsetKey == 0 || controllers.count(button.which) == 0) {
+        return;
+    }
+    heldButtons[id] = handsetKey;
+    Queue(HostEvent::Kind::KeyDown, handsetKey);
+}

@@ -1,0 +1,182 @@
+#include "platform/host/sdl/sdl_window.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/embedded_resources.h"
+
+namespace {
+
+constexpr uint32_t APP_ICON = 101;
+// Room kept for the title bar and frame the desktop adds around the window, which SDL cannot
+// tell before the window is shown.
+constexpr int DECORATION_ALLOWANCE = 48;
+
+}  // namespace
+
+SdlWindow::~SdlWindow() {
+    CleanUp();
+}
+
+int SdlWindow::FittingScale(int usableWidth, int usableHeight) {
+    const int across = usableWidth / SCREEN_WIDTH;
+    const int down = (usableHeight - DECORATION_ALLOWANCE) / SCREEN_HEIGHT;
+    return std::max(1, std::min(across, down));
+}
+
+int SdlWindow::SetUp(int wantedScale, bool fullscreen, std::string& error) {
+    scale = wantedScale;
+    if (scale <= 0) {
+        SDL_Rect usable{};
+        scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? FittingScale(usable.w, usable.h) : 1;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window = SDL_CreateWindow("Colvanta", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale,
+                              SCREEN_HEIGHT * scale, flags | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return 0;
+    }
+    SDL_SetWindowMinimumSize(window, SCREEN_WIDTH, SCREEN_HEIGHT);
+    SetIcon();
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer == nullptr) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        CleanUp();
+        return 0;
+    }
+    // Whole multiples of the handset screen only, centred, with black around it.
+    SDL_RenderSetLogicalSize(renderer, SCREEN_WIDTH, SCREEN_HEIGHT);
+    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    SDL_ShowWindow(window);
+    Redraw();
+    return 1;
+}
+
+void SdlWindow::CleanUp() {
+    if (texture != nullptr) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    if (renderer != nullptr) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (window != nullptr) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    textureWidth = 0;
+    textureHeight = 0;
+    hasImage = false;
+}
+
+void SdlWindow::SetIcon() {
+    for (const EmbeddedResource& resource : EmbeddedResources()) {
+        if (resource.number != APP_ICON || std::strcmp(resource.kind, "icon") != 0) {
+            continue;
+        }
+        SDL_RWops* source = SDL_RWFromConstMem(resource.data, static_cast<int>(resource.size));
+        if (source == nullptr) {
+            return;
+        }
+        // The loader picks the richest image of the icon file; a desktop scales it as it needs.
+        SDL_Surface* icon = IMG_LoadICO_RW(source);
+        SDL_RWclose(source);
+        if (icon != nullptr) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        }
+        return;
+    }
+}
+
+void SdlWindow::Show(const uint32_t* pixels, int width, int height) {
+    if (renderer == nullptr || pixels == nullptr || width <= 0 || height <= 0) {
+        return;
+    }
+    if (texture == nullptr || width != textureWidth || height != textureHeight) {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+        // The nearest-pixel choice is read when a texture is made.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (texture == nullptr) {
+            return;
+        }
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        textureWidth = width;
+        textureHeight = height;
+        if (width != SCREEN_WIDTH || height != SCREEN_HEIGHT) {
+            SDL_RenderSetLogicalSize(renderer, width, height);
+        }
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels, width * static_cast<int>(sizeof(uint32_t)));
+    hasImage = true;
+    Redraw();
+}
+
+void SdlWindow::Redraw() {
+    if (renderer == nullptr) {
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (hasImage) {
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer);
+}
+
+bool SdlWindow::IsFullscreen() const {
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlWindow::ToggleFullscreen() {
+    if (window == nullptr) {
+        return;
+    }
+    SDL_SetWindowFullscreen(window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Redraw();
+}
+
+void SdlWindow::BringToFront() {
+    if (window == nullptr) {
+        return;
+    }
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0) {
+        SDL_RestoreWindow(window);
+    }
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+}
+
+int SdlWindow::ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height) {
+    if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &width, &height) != 0) {
+        return 0;
+    }
+    // The back buffer is only defined right after drawing, so draw the frame first.
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (hasImage) {
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    }
+    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    // Without the logical size the viewport is the whole output, bars included.
+    SDL_RenderSetLogicalSize(renderer, 0, 0);
+    const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                                          width * static_cast<int>(sizeof(uint32_t)));
+    SDL_RenderSetLogicalSize(renderer, textureWidth > 0 ? textureWidth : SCREEN_WIDTH,
+                             textureHeight > 0 ? textureHeight : SCREEN_HEIGHT);
+    Redraw();
+    return read == 0 ? 1 : 0;
+}

@@ -1,0 +1,55 @@
+// The desktop window that shows the handset's screen: a whole scale of 176 x 220 with crisp
+// pixels, black bars when its shape does not fit, full screen on request.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int SCREEN_WIDTH = 176;
+constexpr int SCREEN_HEIGHT = 220;
+
+class SdlWindow {
+public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Opens the window (video must be initialised). scale 0: the largest that fits the desktop.
+    // Returns 0 with a one-line reason in error.
+    int SetUp(int scale, bool fullscreen, std::string& error);
+    void CleanUp();
+
+    // Keeps the image and shows it.
+    void Show(const uint32_t* pixels, int width, int height);
+    // Shows the kept image again (expose, resize, full-screen change).
+    void Redraw();
+    void ToggleFullscreen();
+    // Restored if minimised, raised and given the focus where the desktop allows it.
+    void BringToFront();
+
+    SDL_Window* Handle() const { return window; }
+    Uint32 Id() const { return window != nullptr ? SDL_GetWindowID(window) : 0; }
+    int Scale() const { return scale; }
+    bool IsFullscreen() const;
+
+    // What the window shows now, 0x00RRGGBB, output size; for checking the picture.
+    int ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height);
+
+    // The whole scale chosen for a usable desktop area of that size (at least 1).
+    static int FittingScale(int usableWidth, int usableHeight);
+
+private:
+    void SetIcon();
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    bool hasImage = false;
+    int scale = 1;
+};
