@@ -1,0 +1,97 @@
+"""The help dialog's picture (140 x 104): the handset's keys and what each does in play."""
+
+from PIL import Image
+
+from . import sprites
+from .paint import Scene, TextMask, ball, mix, rgb, rounded_box, FONT_BOLD, FONT_CONDENSED
+
+W, H = 140, 104
+PAPER = rgb(0xFFFFFF)
+INK = rgb(0x0C2A30)
+ARROW = rgb(0xE01818)
+KEY_BODY = rgb(0xC8D8DA)
+KEY_EDGE = rgb(0x50686C)
+PAD = (70.0, 55.0, 21.0)  # centre and radius of the direction pad
+
+
+def _triangle(points, colour):
+    (ax, ay), (bx, by), (cx, cy) = points
+
+    def side(px, py, x0, y0, x1, y1):
+        return (x1 - x0) * (py - y0) - (y1 - y0) * (px - x0)
+
+    def shape(x, y, under):
+        d1 = side(x, y, ax, ay, bx, by)
+        d2 = side(x, y, bx, by, cx, cy)
+        d3 = side(x, y, cx, cy, ax, ay)
+        neg = d1 < 0 or d2 < 0 or d3 < 0
+        pos = d1 > 0 or d2 > 0 or d3 > 0
+        return under if (neg and pos) else colour
+
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return (min(xs) - 1, min(ys) - 1, max(xs) + 1, max(ys) + 1), shape
+
+
+def _arrow(scene, cx, cy, direction, size=5.0):
+    """A solid red arrowhead centred on (cx, cy) pointing up, down, left or right."""
+    dx, dy = {"up": (0, -1), "down": (0, 1), "left": (-1, 0), "right": (1, 0)}[direction]
+    tip = (cx + dx * size, cy + dy * size)
+    base = (cx - dx * size * 0.6, cy - dy * size * 0.6)
+    px, py = -dy, dx
+    a = (base[0] + px * size, base[1] + py * size)
+    b = (base[0] - px * size, base[1] - py * size)
+    scene.add(*_triangle([tip, a, b], ARROW))
+
+
+def _text(scene, text, x, y, size=8, colour=INK, font=FONT_CONDENSED, centre=False, right=False):
+    mask = TextMask(text, font, size, samples=4)
+    if centre:
+        x -= mask.width() / 2.0
+    elif right:
+        x -= mask.width()
+    scene.add(*mask.shape(round(x), y, colour))
+    return mask.width()
+
+
+def help_picture():
+    s = Scene(W, H, lambda x, y: PAPER)
+    cx, cy, r = PAD
+    # the two soft keys at the top corners and the pad between them
+    s.add(*rounded_box(3, 3, 27, 13, 4, KEY_BODY, edge=KEY_EDGE, bevel=0.2))
+    s.add(*rounded_box(113, 3, 137, 13, 4, KEY_BODY, edge=KEY_EDGE, bevel=0.2))
+    _text(s, "menu", 15, 15, centre=True)
+    _text(s, "pause", 15, 23, centre=True)
+    _text(s, "validate", 125, 15, centre=True)
+    _text(s, "the line", 125, 23, centre=True)
+    s.add(*ball(cx, cy, r + 1.5, rgb(0x9AB0B4), gloss=0.25, ambient=0.7))
+    s.add(*ball(cx, cy, r, KEY_BODY, gloss=0.35, ambient=0.75))
+    s.add(*ball(cx, cy, 8.5, rgb(0xE8F0F0), gloss=0.3, ambient=0.8, rim=(0.3, 0.4, 0.42, 0.8)))
+    _arrow(s, cx, cy - 14.5, "up")
+    _arrow(s, cx, cy + 14.5, "down")
+    _arrow(s, cx - 14.5, cy, "left")
+    _arrow(s, cx + 14.5, cy, "right")
+    # up and down: the piece changes (a green peg and the palette lamp)
+    _text(s, "change", 23, 42, centre=True)
+    _text(s, "the piece", 23, 50, centre=True)
+    # left and right: between the squares
+    _text(s, "move between", cx, 80, centre=True)
+    _text(s, "the squares", cx, 88, centre=True)
+    # centre: the piece is placed (a yellow peg in the slot cursor)
+    _text(s, "validate", 118, 42, centre=True)
+    _text(s, "a piece", 118, 50, centre=True)
+    img = s.render(samples=4).convert("RGBA")
+    green = sprites.code_peg(117)
+    yellow = sprites.code_peg(116)
+    lamp = sprites.lamp()
+    cursor = sprites.slot_cursor()
+    img.alpha_composite(green, (10, 62))
+    img.alpha_composite(lamp, (27, 64))
+    img.alpha_composite(yellow, (112, 63))
+    img.alpha_composite(cursor, (111, 62))
+    # leader lines from the labels to the pad
+    px = img.load()
+    for x in range(38, 46):
+        px[x, 48] = (0xE0, 0x18, 0x18, 255)
+    for x in range(96, 103):
+        px[x, 48] = (0xE0, 0x18, 0x18, 255)
+    return img

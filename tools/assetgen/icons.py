@@ -1,0 +1,33 @@
+"""Icons: the program icon (two pegs) and the help dialog's small pictures."""
+
+from .paint import Scene, ball, rgb
+
+RIM = (0.0, 0.0, 0.0, 0.8)
+
+
+def app_icon(size):
+    s = Scene(size, size)
+    k = size / 32.0
+    s.add(*ball(11.5 * k, 12.0 * k, 10.5 * k, rgb(0x1838C8), rim=RIM))
+    s.add(*ball(20.5 * k, 20.0 * k, 10.5 * k, rgb(0xFF7A10), rim=RIM))
+    return s.render(samples=5)
+
+
+def key_ball_icon(size, white):
+    s = Scene(size, size)
+    c = size / 2.0
+    r = size * 0.34
+    colour = rgb(0xF6F6F2) if white else rgb(0x1A1A1E)
+    s.add(*ball(c, c, r, colour, ambient=0.55 if white else 0.45, rim=(0.25, 0.28, 0.3, 0.9) if white else RIM))
+    return s.render(samples=5)
+
+
+def pips_icon(count):
+    """count red balls in a row across a 32 x 32 icon, like the level lamps on the board."""
+    s = Scene(32, 32)
+    r = 3.4 if count > 3 else 4.2
+    step = 6.2 if count > 3 else 9.5
+    x0 = 16.0 - step * (count - 1) / 2.0
+    for i in range(count):
+        s.add(*ball(x0 + step * i, 16.0, r, rgb(0xFF2A1A), gloss=1.0, ambient=0.55, rim=(0.35, 0.0, 0.0, 0.8)))
+    return s.render(samples=5)
