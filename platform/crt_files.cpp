@@ -86,6 +86,9 @@ FILE* _wfopen(const WCHAR* path, const WCHAR* mode) {
             return nullptr;
         }
     }
+    if (kind == 0) {
+        return nullptr;
+    }
     std::string systemMode(1, kind);
     if (update) {
         systemMode += '+';
