@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
+#include "platform/embedded_resources.h"
 #include "platform/gapi.h"
 #include "platform/types.h"
 
@@ -18,15 +21,25 @@ class Display;
 class ResourceStore;
 class RegistryStore;
 class SoundPlayer;
+class RandomSource;
+class InstanceLock;
 
 enum class DisplayMode { Rgb565, Rgb555, Rotated, Bpp8 };
 
 struct PlatformConfig {
-    std::string home;                     // home folder, created owner-only when missing
-    uint32_t seed = 1;                    // seed of the Random source
+    std::string home;   // home folder, created owner-only when missing
+    uint32_t seed = 1;  // seed of the Random source
     DisplayMode display = DisplayMode::Rgb565;
-    FILE* trace = nullptr;                // trace lines go here when set (not owned)
+    FILE* trace = nullptr;  // trace lines go here when set (not owned)
+    // The resources to serve; unset: the ones compiled into the program. Tests give their own.
+    std::optional<std::span<const EmbeddedResource>> resources;
+    // The single-instance lock of the home folder (not owned); unset: no other process is looked for.
+    InstanceLock* instance = nullptr;
 };
+
+// Creates the folder (and missing parents) owner-only when it is missing. False, with a one-line
+// reason in error, when it cannot be made or is not a folder.
+bool CreateHomeFolder(const std::string& path, std::string& error);
 
 // The display record a mode reports (176 x 220 in every mode).
 GXDisplayProperties DisplayPropertiesFor(DisplayMode mode);
@@ -41,6 +54,10 @@ public:
     // The instance in force; only valid while one exists.
     static Platform& Current();
     static bool Exists();
+    // The instance in force, or null (the free functions answer failure without one).
+    static Platform* CurrentOrNull();
+    // The handle of the program's one module, given to WinMain.
+    static HINSTANCE ProgramInstance();
 
     Host& GetHost() { return host; }
     const PlatformConfig& Config() const { return config; }
@@ -50,6 +67,7 @@ public:
     ResourceStore& Resources() { return *resources; }
     RegistryStore& Registry() { return *registry; }
     SoundPlayer& Sound() { return *sound; }
+    RandomSource& GetRandom() { return *random; }
 
 private:
     Host& host;
@@ -60,5 +78,6 @@ private:
     std::unique_ptr<Display> display;
     std::unique_ptr<SoundPlayer> sound;
     std::unique_ptr<WindowManager> windows;
+    std::unique_ptr<RandomSource> random;
     Platform* previous = nullptr;
 };

@@ -14,6 +14,8 @@ constexpr DWORD WS_VSCROLL = 0x00200000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
 
+constexpr UINT WM_GETTEXTLENGTH = 0x000E;
+
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
@@ -31,6 +33,24 @@ struct WNDCLASSW {
     LPCWSTR lpszClassName;
 };
 
+typedef intptr_t LONG_PTR;
+
+// What WM_CREATE's lParam points at.
+struct CREATESTRUCTW {
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCWSTR lpszName;
+    LPCWSTR lpszClass;
+    DWORD dwExStyle;
+};
+
 struct PAINTSTRUCT {
     HDC hdc;
     BOOL fErase;
@@ -41,8 +61,8 @@ struct PAINTSTRUCT {
 };
 
 WORD RegisterClassW(const WNDCLASSW* windowClass);
-HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
 BOOL ShowWindow(HWND window, int command);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
@@ -54,6 +74,10 @@ BOOL IsWindow(HWND window);
 HWND GetParent(HWND window);
 
 BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax);
+// Never waits: answers what GetMessageW would hand out now, or FALSE.
+constexpr UINT PM_NOREMOVE = 0x0000;
+constexpr UINT PM_REMOVE = 0x0001;
+BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL TranslateMessage(const MSG* message);
@@ -69,3 +93,11 @@ BOOL GetClientRect(HWND window, RECT* rect);
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
 int GetWindowTextW(HWND window, LPWSTR buffer, int maxCount);
 HWND GetDlgItem(HWND dialog, int id);
+
+// Per-window values: the procedure (for subclassing), the child id, the style, one user value.
+constexpr int GWLP_WNDPROC = -4;
+constexpr int GWLP_ID = -12;
+constexpr int GWL_STYLE = -16;
+constexpr int GWLP_USERDATA = -21;
+LONG_PTR GetWindowLongPtrW(HWND window, int index);
+LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);

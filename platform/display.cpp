@@ -1,0 +1,170 @@
+#include "platform/display.h"
+
+#include <cstring>
+
+#include "platform/host/host.h"
+#include "platform/trace.h"
+
+namespace {
+
+constexpr DWORD SCREEN_WIDTH = ScreenImage::WIDTH;
+constexpr DWORD SCREEN_HEIGHT = ScreenImage::HEIGHT;
+
+// A 5-bit channel widened to 8 bits with its top bits repeated below, so that 31 gives 255.
+uint32_t Widen5(uint32_t v) {
+    return (v << 3) | (v >> 2);
+}
+
+// The 6-bit green of 565 widened as if its lowest bit were below a 5-bit value: a colour packed
+// for 565 (green truncated to 5 bits, its sixth bit 0) then shows exactly as the same colour packed
+// for 555, so every mode gives the same picture. 63 still gives 255.
+uint32_t Widen6(uint32_t v) {
+    return (v << 2) | (v >> 3);
+}
+
+uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
+    return (r << 16) | (g << 8) | b;
+}
+
+}  // namespace
+
+GXDisplayProperties DisplayPropertiesFor(DisplayMode mode) {
+    GXDisplayProperties props = {SCREEN_WIDTH, SCREEN_HEIGHT, 2, 2 * SCREEN_WIDTH, 16, kfDirect565};
+    switch (mode) {
+        case DisplayMode::Rgb565:
+            break;
+        case DisplayMode::Rgb555:
+            props.ffFormat = kfDirect555;
+            break;
+        case DisplayMode::Rotated:
+            // The frame buffer holds the screen turned: going right on the screen goes one frame-buffer
+            // row up, going down goes one pixel right.
+            props.cbxPitch = -2 * static_cast<LONG>(SCREEN_HEIGHT);
+            props.cbyPitch = 2;
+            break;
+        case DisplayMode::Bpp8:
+            props.cbxPitch = 1;
+            props.cbyPitch = SCREEN_WIDTH;
+            props.cBPP = 8;
+            props.ffFormat = kfPalette;
+            break;
+    }
+    return props;
+}
+
+bool ParseDisplayMode(const char* text, DisplayMode& mode) {
+    struct Name {
+        const char* text;
+        DisplayMode mode;
+    };
+    static const Name NAMES[] = {{"565", DisplayMode::Rgb565},
+                                 {"555", DisplayMode::Rgb555},
+                                 {"rotated", DisplayMode::Rotated},
+                                 {"8bpp", DisplayMode::Bpp8}};
+    if (text == nullptr) {
+        return false;
+    }
+    for (const Name& name : NAMES) {
+        if (std::strcmp(text, name.text) == 0) {
+            mode = name.mode;
+            return true;
+        }
+    }
+    return false;
+}
+
+Display::Display(Host& screenHost, Trace& events, DisplayMode mode)
+    : host(screenHost), trace(events), props(DisplayPropertiesFor(mode)) {
+    // The block spans every on-screen pixel whatever the signs of the pitches; pixel (0, 0) sits
+    // after the bytes that negative pitches reach below it.
+    long long bytesPerPixel = props.cBPP / 8;
+    long long across = static_cast<long long>(props.cxWidth - 1) * props.cbxPitch;
+    long long down = static_cast<long long>(props.cyHeight - 1) * props.cbyPitch;
+    long long lowest = (across < 0 ? across : 0) + (down < 0 ? down : 0);
+    long long highest = (across > 0 ? across : 0) + (down > 0 ? down : 0);
+    block.assign(static_cast<size_t>(highest - lowest + bytesPerPixel), 0);
+    originOffset = static_cast<size_t>(-lowest);
+}
+
+int Display::Open(HWND /*window*/, DWORD /*flags*/) {
+    open = true;
+    return 1;
+}
+
+int Display::Close() {
+    bool wasOpen = open;
+    open = false;
+    drawing = false;
+    inputHeld = false;
+    return wasOpen ? 1 : 0;
+}
+
+void* Display::BeginDraw() {
+    drawing = open && !suspended;
+    return drawing ? FrameOrigin() : nullptr;
+}
+
+int Display::EndDraw() {
+    ++endDrawCalls;
+    if (!drawing) {
+        return 0;
+    }
+    drawing = false;
+    ConvertFrame();
+    ShowScreen();
+    trace.Line("present");
+    return 1;
+}
+
+int Display::OpenInput() {
+    inputHeld = true;
+    trace.Line("gx OpenInput");
+    return 1;
+}
+
+int Display::CloseInput() {
+    inputHeld = false;
+    trace.Line("gx CloseInput");
+    return 1;
+}
+
+int Display::Suspend() {
+    suspended = true;
+    trace.Line("gx Suspend");
+    return 1;
+}
+
+int Display::Resume() {
+    suspended = false;
+    trace.Line("gx Resume");
+    return 1;
+}
+
+void Display::ShowScreen() {
+    host.ShowScreen(screen.Pixels(), ScreenImage::WIDTH, ScreenImage::HEIGHT);
+}
+
+// Reads every on-screen pixel through the record's own pitches and format, so that the same frame
+// gives the same picture in every layout.
+void Display::ConvertFrame() {
+    const uint8_t* origin = FrameOrigin();
+    for (int y = 0; y < ScreenImage::HEIGHT; ++y) {
+        for (int x = 0; x < ScreenImage::WIDTH; ++x) {
+            const uint8_t* at = origin + static_cast<long>(x) * props.cbxPitch + static_cast<long>(y) * props.cbyPitch;
+            uint32_t rgb = 0;
+            if (props.cBPP == 16) {
+                uint16_t v;
+                std::memcpy(&v, at, sizeof v);
+                if ((props.ffFormat & kfDirect555) != 0 && (props.ffFormat & kfDirect565) == 0) {
+                    rgb = Rgb(Widen5((v >> 10) & 31), Widen5((v >> 5) & 31), Widen5(v & 31));
+                } else {
+                    rgb = Rgb(Widen5(v >> 11), Widen6((v >> 5) & 63), Widen5(v & 31));
+                }
+            } else {
+                // Nothing is drawn at 8 bits per pixel; an index shows as its grey level.
+                rgb = Rgb(*at, *at, *at);
+            }
+            screen.Set(x, y, rgb);
+        }
+    }
+}

@@ -1,0 +1,67 @@
+// The full-screen display behind GAPI: the display record of the chosen mode, a frame buffer laid
+// out exactly by that record's pitches, the open / suspended / input state, and the screen image
+// the frame buffer is converted into at every GXEndDraw.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gapi.h"
+#include "platform/platform.h"
+#include "platform/screen_image.h"
+
+class Host;
+class Trace;
+
+// Parses a --display value ("565", "555", "rotated", "8bpp"); false for anything else.
+bool ParseDisplayMode(const char* text, DisplayMode& mode);
+
+class Display {
+public:
+    Display(Host& host, Trace& trace, DisplayMode mode);
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    const GXDisplayProperties& Properties() const { return props; }
+
+    int Open(HWND window, DWORD flags);
+    int Close();
+    // Pixel (0, 0) of the frame buffer; null while the display is not open or is suspended.
+    void* BeginDraw();
+    // Converts the frame buffer into the screen image and shows it, when a BeginDraw gave a buffer.
+    int EndDraw();
+    int OpenInput();
+    int CloseInput();
+    int Suspend();
+    int Resume();
+
+    bool IsOpen() const { return open; }
+    bool IsSuspended() const { return suspended; }
+    bool HoldsInput() const { return inputHeld; }
+    // How many times EndDraw was called, with or without a frame to show.
+    int EndDrawCalls() const { return endDrawCalls; }
+
+    // The picture the screen shows. A dialog paints into it and calls ShowScreen.
+    ScreenImage& Screen() { return screen; }
+    // Hands the screen image to the host again (after an expose, or a dialog's painting).
+    void ShowScreen();
+
+    // The frame buffer as GXBeginDraw hands it out, for tests: the whole block and pixel (0, 0).
+    std::vector<uint8_t>& FrameBlock() { return block; }
+    uint8_t* FrameOrigin() { return block.data() + originOffset; }
+
+private:
+    void ConvertFrame();
+
+    Host& host;
+    Trace& trace;
+    GXDisplayProperties props;
+    std::vector<uint8_t> block;
+    size_t originOffset = 0;  // bytes from the block's start to pixel (0, 0)
+    ScreenImage screen;
+    bool open = false;
+    bool suspended = false;
+    bool inputHeld = false;
+    bool drawing = false;
+    int endDrawCalls = 0;
+};

@@ -1,0 +1,236 @@
+#include "platform/host/headless/headless_host.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/host/headless/screenshot.h"
+
+namespace {
+
+constexpr int SCREEN_WIDTH = 176;
+constexpr int SCREEN_HEIGHT = 220;
+// After the script has ended, the program is asked to close at every idle moment; one that is
+// still running after this many requests will not close, and the run is given up.
+constexpr int MOST_CLOSES = 100;
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(int scriptFd, bool ownsScript)
+    : fd(scriptFd), ownsFd(ownsScript), screen(SCREEN_WIDTH * SCREEN_HEIGHT, 0) {
+    if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        wakePipe[0] = wakePipe[1] = -1;
+    }
+    if (fd < 0) {
+        inputEnded = true;
+    }
+}
+
+std::unique_ptr<HeadlessHost> HeadlessHost::FromText(const std::string& script) {
+    auto host = std::make_unique<HeadlessHost>(-1, false);
+    host->buffered = script;
+    return host;
+}
+
+HeadlessHost::~HeadlessHost() {
+    if (ownsFd && fd >= 0) {
+        close(fd);
+    }
+    for (int end : wakePipe) {
+        if (end >= 0) {
+            close(end);
+        }
+    }
+}
+
+void HeadlessHost::ShowScreen(const uint32_t* pixels, int width, int height) {
+    if (pixels == nullptr || width != SCREEN_WIDTH || height != SCREEN_HEIGHT) {
+        return;
+    }
+    std::copy(pixels, pixels + SCREEN_WIDTH * SCREEN_HEIGHT, screen.begin());
+    ++framesShown;
+}
+
+void HeadlessHost::PlayWave(const uint8_t* data, size_t size) {
+    if (data != nullptr && size > 0) {
+        ++wavesPlayed;
+    }
+}
+
+// Safe from any thread: one byte into the wake pipe, read back by WaitEvent.
+void HeadlessHost::PostRaise() {
+    if (wakePipe[1] >= 0) {
+        (void)!write(wakePipe[1], "r", 1);
+    }
+}
+
+bool HeadlessHost::TakeWake() {
+    char byte;
+    return wakePipe[0] >= 0 && read(wakePipe[0], &byte, 1) == 1;
+}
+
+void HeadlessHost::Fail(const std::string& message) {
+    std::fprintf(stderr, "script:%d: %s\n", lineNumber, message.c_str());
+    std::fflush(stderr);
+    failed = true;
+    ending = true;
+}
+
+// The next whole line of the script. Blocks until one arrives, the script ends, or a raise is
+// posted; the script's last line needs no newline.
+HeadlessHost::Read HeadlessHost::ReadLine(std::string& line) {
+    for (;;) {
+        size_t newline = buffered.find('\n');
+        if (newline != std::string::npos) {
+            line = buffered.substr(0, newline);
+            buffered.erase(0, newline + 1);
+            ++lineNumber;
+            return Read::Line;
+        }
+        if (inputEnded) {
+            if (buffered.empty()) {
+                return Read::End;
+            }
+            line.swap(buffered);
+            buffered.clear();
+            ++lineNumber;
+            return Read::Line;
+        }
+        pollfd waitFor[2] = {{fd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+        int ready = poll(waitFor, wakePipe[0] >= 0 ? 2 : 1, -1);
+        if (ready < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            inputEnded = true;
+            continue;
+        }
+        if (waitFor[1].revents != 0 && TakeWake()) {
+            return Read::Raise;
+        }
+        if (waitFor[0].revents != 0) {
+            char chunk[4096];
+            ssize_t got = read(fd, chunk, sizeof chunk);
+            if (got > 0) {
+                buffered.append(chunk, static_cast<size_t>(got));
+            } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+                inputEnded = true;
+            }
+        }
+    }
+}
+
+void HeadlessHost::Start(const ScriptCommand& command) {
+    switch (command.kind) {
+        case ScriptCommand::Kind::Key:
+            pressKey = command.key;
+            pressesLeft = command.count;
+            break;
+        case ScriptCommand::Kind::Type:
+            for (char16_t unit : command.text) {
+                HostEvent event;
+                event.kind = HostEvent::Kind::Char;
+                event.ch = unit;
+                pending.push_back(event);
+            }
+            break;
+        case ScriptCommand::Kind::Wait:
+            waiting = true;
+            waitUntil = now + command.ms;
+            break;
+        case ScriptCommand::Kind::Shot: {
+            std::string error;
+            if (!SaveScreenPng(command.file, screen.data(), SCREEN_WIDTH, SCREEN_HEIGHT, error)) {
+                Fail(error);
+            }
+            break;
+        }
+        case ScriptCommand::Kind::FocusOut:
+        case ScriptCommand::Kind::FocusIn:
+        case ScriptCommand::Kind::Close: {
+            HostEvent event;
+            event.kind = command.kind == ScriptCommand::Kind::FocusOut  ? HostEvent::Kind::FocusOut
+                         : command.kind == ScriptCommand::Kind::FocusIn ? HostEvent::Kind::FocusIn
+                                                                        : HostEvent::Kind::Close;
+            pending.push_back(event);
+            break;
+        }
+    }
+}
+
+bool HeadlessHost::WaitEvent(uint64_t deadline, HostEvent& event) {
+    bool idleCounted = false;
+    for (;;) {
+        if (TakeWake()) {
+            event = HostEvent();
+            event.kind = HostEvent::Kind::Raise;
+            return true;
+        }
+        if (!pending.empty()) {
+            event = pending.front();
+            pending.pop_front();
+            return true;
+        }
+        // Nothing queued: the program is idle.
+        if (!idleCounted) {
+            idleCounted = true;
+            ++idles;
+        }
+        if (waiting) {
+            if (deadline <= waitUntil) {
+                // A timer falls due inside the wait: the clock stops there and the loop delivers it.
+                now = std::max(now, deadline);
+                return false;
+            }
+            now = waitUntil;
+            waiting = false;
+        }
+        if (pressesLeft > 0) {
+            --pressesLeft;
+            HostEvent press;
+            press.kind = HostEvent::Kind::KeyDown;
+            press.key = pressKey;
+            pending.push_back(press);
+            press.kind = HostEvent::Kind::KeyUp;
+            pending.push_back(press);
+            continue;
+        }
+        if (ending) {
+            if (++closesSent > MOST_CLOSES) {
+                std::fputs("script: the program did not close after the script ended\n", stderr);
+                std::_Exit(3);
+            }
+            event = HostEvent();
+            event.kind = HostEvent::Kind::Close;
+            return true;
+        }
+        std::string line;
+        Read read = ReadLine(line);
+        if (read == Read::Raise) {
+            event = HostEvent();
+            event.kind = HostEvent::Kind::Raise;
+            return true;
+        }
+        if (read == Read::End) {
+            ending = true;  // the script's end closes the program as `close` does
+            continue;
+        }
+        ScriptCommand command;
+        std::string error;
+        switch (ParseScriptLine(line, command, error)) {
+            case ScriptLine::Blank:
+                break;
+            case ScriptLine::Bad:
+                Fail(error);
+                break;
+            case ScriptLine::Command:
+                Start(command);
+                break;
+        }
+    }
+}

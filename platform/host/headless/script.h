@@ -1,0 +1,25 @@
+// The headless script: one command a line (key, type, wait, shot, focus, close), `#` comments.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/types.h"
+
+struct ScriptCommand {
+    enum class Kind { Key, Type, Wait, Shot, FocusOut, FocusIn, Close };
+    Kind kind = Kind::Close;
+    UINT key = 0;         // Key: the virtual key code
+    int count = 1;        // Key: presses
+    std::u16string text;  // Type: the characters, as UTF-16 code units
+    uint32_t ms = 0;      // Wait
+    std::string file;     // Shot
+};
+
+enum class ScriptLine { Command, Blank, Bad };
+
+// Reads one line (without its newline). Bad: error says why, for "script:LINE: <error>".
+ScriptLine ParseScriptLine(const std::string& line, ScriptCommand& command, std::string& error);
+
+// The handset key a script names (UP, SOFT1, 7, ...); false for any other name.
+bool ScriptKeyByName(const std::string& name, UINT& key);

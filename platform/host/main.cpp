@@ -1,0 +1,162 @@
+// The process entry: reads the command line, finds the home folder, picks the host, stands the
+// platform up around it and runs the program's WinMain.
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/command_line.h"
+#include "platform/host/headless/headless_host.h"
+#include "platform/host/second_start_host.h"
+#include "platform/host/termination_signals.h"
+#include "platform/instance_lock.h"
+#include "platform/platform.h"
+#include "platform/resource_export.h"
+#include "platform/trace.h"
+#include "platform/window.h"
+#include "platform/window_manager.h"
+#include "platform/winmain.h"
+#ifdef COLVANTA_HAVE_SDL_HOST
+#include "platform/host/sdl/sdl_host.h"
+#endif
+
+namespace {
+
+constexpr const char* VERSION = "1.0";
+
+int Refuse(const std::string& reason, int code) {
+    std::fprintf(stderr, "colvanta: %s\n", reason.c_str());
+    return code;
+}
+
+std::string WorkingFolder() {
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
+}
+
+const char* UserHome() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') {
+        return home;
+    }
+    const passwd* entry = getpwuid(getuid());
+    return entry != nullptr ? entry->pw_dir : nullptr;
+}
+
+// Without --seed every run plays other codes.
+uint32_t ClockSeed() {
+    auto ticks = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    return static_cast<uint32_t>(ticks ^ (ticks >> 32) ^ (static_cast<uint64_t>(getpid()) << 16));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLineOptions options;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "colvanta: %s\n%s", error.c_str(), UsageText());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s\n%s", UsageText(), HelpText());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("colvanta %s\n", VERSION);
+        return 0;
+    }
+    if (!options.exportDir.empty()) {
+        return ExportResources(EmbeddedResources(), options.exportDir, error) ? 0 : Refuse(error, 1);
+    }
+
+    std::string home = ResolveHomeFolder(options.home, std::getenv("COLVANTA_HOME"), std::getenv("XDG_DATA_HOME"),
+                                         UserHome(), WorkingFolder());
+    if (home.empty()) {
+        return Refuse("no home folder: give --home DIR or set $HOME", 1);
+    }
+    if (!CreateHomeFolder(home, error)) {
+        return Refuse(error, 1);
+    }
+    int scriptFd = -1;
+    if (options.headless) {
+        scriptFd = options.script == "-" ? STDIN_FILENO : open(options.script.c_str(), O_RDONLY | O_CLOEXEC);
+        if (scriptFd < 0) {
+            return Refuse("cannot read the script " + options.script + ": " + std::strerror(errno), 2);
+        }
+    }
+    FILE* trace = nullptr;
+    if (!options.trace.empty()) {
+        trace = options.trace == "-" ? stdout : std::fopen(options.trace.c_str(), "w");
+        if (trace == nullptr) {
+            return Refuse("cannot write the trace " + options.trace + ": " + std::strerror(errno), 1);
+        }
+    }
+
+    // Before any host exists, so that the desktop library keeps these handlers instead of its own.
+    TerminationSignals signals;
+    signals.Install();
+
+    InstanceLock instance(home);
+    bool first = instance.Acquire();
+    std::unique_ptr<Host> host;
+    HeadlessHost* headless = nullptr;
+    if (!first) {
+        host = std::make_unique<SecondStartHost>();
+    } else if (options.headless) {
+        auto scripted = std::make_unique<HeadlessHost>(scriptFd, scriptFd != STDIN_FILENO);
+        scriptFd = -1;
+        headless = scripted.get();
+        host = std::move(scripted);
+    } else {
+#ifdef COLVANTA_HAVE_SDL_HOST
+        SdlHostOptions window;
+        window.scale = options.scale;
+        window.fullscreen = options.fullscreen;
+        window.mute = options.mute;
+        host = CreateSdlHost(window, error);
+        if (!host) {
+            return Refuse(error.empty() ? "no display to open a window on" : error, 1);
+        }
+#else
+        return Refuse("this build has no desktop window; run it with --headless --script FILE", 1);
+#endif
+    }
+    if (scriptFd >= 0) {
+        close(scriptFd);
+    }
+    if (first) {
+        instance.StartListening(*host);
+    }
+
+    PlatformConfig config;
+    config.home = home;
+    config.seed = options.seedGiven ? options.seed : ClockSeed();
+    config.display = options.display;
+    config.trace = trace;
+    config.instance = &instance;
+    int code = 0;
+    {
+        Platform platform(*host, config);
+        signals.Watch([&platform] { platform.Windows().RequestClose(); });
+        WCHAR commandLine[1] = {0};
+        code = WinMain(Platform::ProgramInstance(), nullptr, commandLine, SW_SHOW);
+        if (headless != nullptr && headless->ScriptFailed()) {
+            code = 2;
+        }
+        platform.GetTrace().Line("exit %d", code);
+        signals.StopWatching();
+    }
+    instance.StopListening();
+    host.reset();
+    if (trace != nullptr && trace != stdout) {
+        std::fclose(trace);
+    }
+    return code;
+}

@@ -1,0 +1,109 @@
+#include "platform/platform.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/display.h"
+#include "platform/random_source.h"
+#include "platform/registry_store.h"
+#include "platform/resource_store.h"
+#include "platform/sound_player.h"
+#include "platform/trace.h"
+#include "platform/window_manager.h"
+
+namespace {
+
+// The instance in force: the platform's free functions (CreateWindowExW, SetTimer, ...) have no
+// other way to reach it. Set by the constructor, given back to the previous one by the destructor.
+Platform* current = nullptr;
+
+bool MakeFolder(const std::string& path, std::string& error) {
+    struct stat info = {};
+    if (stat(path.c_str(), &info) == 0) {
+        if (!S_ISDIR(info.st_mode)) {
+            error = path + " is not a folder";
+            return false;
+        }
+        return true;
+    }
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = "cannot create the folder " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    // Owner-only whatever the umask left of it: the saved game and the scores are the user's alone.
+    chmod(path.c_str(), 0700);
+    return true;
+}
+
+}  // namespace
+
+bool CreateHomeFolder(const std::string& path, std::string& error) {
+    if (path.empty()) {
+        error = "no home folder";
+        return false;
+    }
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        std::string parent = path.substr(0, slash);
+        struct stat info = {};
+        if (stat(parent.c_str(), &info) != 0 && !MakeFolder(parent, error)) {
+            return false;
+        }
+    }
+    return MakeFolder(path, error);
+}
+
+Platform::Platform(Host& machine, const PlatformConfig& settings) : host(machine), config(settings) {
+    previous = current;
+    current = this;
+    if (!config.home.empty()) {
+        // The entry reports a folder that cannot be made; here the store then just fails to save.
+        std::string error;
+        CreateHomeFolder(config.home, error);
+    }
+    trace = std::make_unique<Trace>(config.trace, host);
+    resources = std::make_unique<ResourceStore>(config.resources ? *config.resources : EmbeddedResources());
+    registry = std::make_unique<RegistryStore>(config.home);
+    display = std::make_unique<Display>(host, *trace, config.display);
+    sound = std::make_unique<SoundPlayer>(host, *trace, *resources);
+    windows = std::make_unique<WindowManager>(host, *trace, *display, config.instance);
+    random = std::make_unique<RandomSource>(config.seed);
+    windows->SetAfterDispatch([this] { registry->FlushPending(); });
+}
+
+Platform::~Platform() {
+    registry->FlushPending();
+    // Torn down in the reverse order of construction.
+    random.reset();
+    windows.reset();
+    sound.reset();
+    display.reset();
+    registry.reset();
+    resources.reset();
+    trace.reset();
+    current = previous;
+}
+
+Platform& Platform::Current() {
+    if (current == nullptr) {
+        std::fputs("colvanta: the platform was used before it was set up\n", stderr);
+        std::abort();
+    }
+    return *current;
+}
+
+bool Platform::Exists() {
+    return current != nullptr;
+}
+
+Platform* Platform::CurrentOrNull() {
+    return current;
+}
+
+// Any non-null value serves: there is one module and every resource call names it. This one is
+// where the handset loads a program's module.
+HINSTANCE Platform::ProgramInstance() {
+    return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x00010000));
+}
