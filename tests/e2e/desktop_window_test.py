@@ -1,0 +1,334 @@
+#!/usr/bin/env python3
+"""The desktop window in a real X server (Xvfb), driven with real key events (xdotool):
+
+- the program opens a window titled "Colvanta" at the asked scale;
+- after the same keys, the window shows exactly what the headless run's `shot` writes, each
+  screen pixel a sharp block, and the same sounds are asked for in the same order;
+- a second start with the same home folder exits 0 and brings the first window to the front;
+- the close button ends the program with exit code 0;
+- sound reaches an audio device, and no device or --mute is silence, never a failure;
+- without a display the program says so in one line and exits 1;
+- `cmake --install` puts the program, its desktop entry and its icon where a desktop looks.
+
+Exits 77 (skipped) when Xvfb or xdotool is not installed.
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop_x11 as dx  # noqa: E402
+
+SKIPPED = 77
+SCALE = 2
+SEED = "4242"
+
+# (script key, desktop key): the same press for the headless run and for xdotool. The desktop
+# keys vary on purpose: every way to reach a handset key must give exactly that one key.
+FIRST_MOVES = [
+    ("ACTION", "Return"),     # main menu: New Game
+    ("DOWN", "Down"),         # new-game menu: Very Easy
+    ("ACTION", "KP_Enter"),   # the game starts
+    ("ACTION", "space"),      # first colour into the first hole
+    ("RIGHT", "Right"),
+    ("DOWN", "Down"),
+    ("ACTION", "Return"),
+    ("SOFT2", "F2"),          # the row is not full: refused
+    ("2", "KP_2"),            # memo marks
+    ("5", "5"),
+    ("RIGHT", "Right"),
+    ("DOWN", "Down"),
+    ("ACTION", "Return"),
+    ("RIGHT", "Right"),
+    ("DOWN", "Down"),
+    ("ACTION", "Return"),
+    ("SOFT2", "F2"),          # the row is submitted
+    ("POUND", "shift+3"),     # give up: the code shows
+]
+NEXT_GAME = [
+    ("STAR", "shift+8"),      # the next game; never also the digit 8
+    ("8", "8"),
+    ("DOWN", "Down"),
+    ("5", "KP_5"),
+]
+START_GAME = FIRST_MOVES[:3]
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message)
+    return condition
+
+
+def headless_run(binary, workdir, shots):
+    """Runs the moves headless; returns the shot files and the trace lines."""
+    home = os.path.join(workdir, "headless-home")
+    lines, files = [], []
+    for index, moves in enumerate(shots):
+        lines += ["key %s" % key for key, _ in moves]
+        files.append(os.path.join(workdir, "headless-%d.png" % index))
+        lines.append("shot %s" % files[-1])
+    script = os.path.join(workdir, "moves.txt")
+    with open(script, "w") as handle:
+        handle.write("\n".join(lines) + "\n")
+    trace = os.path.join(workdir, "headless-trace.txt")
+    done = subprocess.run([binary, "--headless", "--script", script, "--trace", trace, "--home", home,
+                           "--seed", SEED], capture_output=True, text=True, timeout=120)
+    if done.returncode != 0:
+        raise RuntimeError("the headless run failed (%d): %s" % (done.returncode, done.stderr.strip()))
+    with open(trace) as handle:
+        return files, handle.read().splitlines()
+
+
+def sounds(trace_lines):
+    return [line.split()[2] for line in trace_lines if len(line.split()) == 3 and line.split()[1] == "sound"]
+
+
+def read_lines(path):
+    try:
+        with open(path) as handle:
+            return handle.read().splitlines()
+    except OSError:
+        return []
+
+
+class Window:
+    """One windowed run of the program on the X server."""
+
+    def __init__(self, xvfb, binary, home, trace, extra_args=(), **env):
+        env.setdefault("SDL_AUDIODRIVER", "dummy")
+        self.xvfb = xvfb
+        self.trace = trace
+        args = [binary, "--home", home, "--seed", SEED, "--scale", str(SCALE), "--trace", trace, *extra_args]
+        self.process = subprocess.Popen(args, env=xvfb.env(**env),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        self.id = xvfb.find_window("Colvanta")
+        self.x = dx.X11(xvfb.display) if self.id else None
+
+    def opened(self):
+        return self.id is not None
+
+    def focus(self):
+        self.xvfb.xdotool("windowfocus", "--sync", str(self.id))
+
+    def press(self, moves):
+        self.focus()
+        self.xvfb.xdotool("key", "--delay", "40", *[key for _, key in moves])
+
+    def screen(self):
+        width, height, values = self.x.pixels(self.id)
+        return dx.scale_down(width, height, values, SCALE)
+
+    def wait_for_screen(self, expected, timeout=8):
+        """Polls until the window shows expected; returns the last picture seen."""
+        deadline = time.monotonic() + timeout
+        while True:
+            picture = self.screen()
+            if picture[2] == expected or time.monotonic() > deadline:
+                return picture
+            time.sleep(0.1)
+
+    def close(self, timeout=15):
+        """The close button; returns the exit code (None if it did not end)."""
+        self.x.ask_to_close(self.id)
+        return self.wait(timeout)
+
+    def wait(self, timeout):
+        try:
+            self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+        return self.process.returncode
+
+    def stop(self):
+        if self.x:
+            self.x.close()
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def compare_screen(window, expected_file, what):
+    width, height, expected = dx.read_png(expected_file)
+    got_width, got_height, got, blurred = window.wait_for_screen(expected)
+    if not check((got_width, got_height) == (width, height),
+                 "%s: the window shows %dx%d screen pixels, not %dx%d" % (what, got_width, got_height, width, height)):
+        return
+    check(blurred == 0, "%s: %d screen pixels are not sharp %dx%d blocks" % (what, blurred, SCALE, SCALE))
+    wrong = [i for i in range(len(expected)) if got[i] != expected[i]]
+    if wrong:
+        first = wrong[0]
+        check(False, "%s: %d pixels differ from the headless shot, first at %d,%d: %06x instead of %06x"
+              % (what, len(wrong), first % width, first // width, got[first], expected[first]))
+
+
+def wait_until(predicate, timeout=10):
+    deadline = time.monotonic() + timeout
+    while not predicate():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.1)
+    return True
+
+
+def opened(window, what):
+    if window.opened():
+        return True
+    window.stop()
+    return check(False, "%s: no window titled Colvanta appeared: %s" % (what, window.process.stderr.read().strip()))
+
+
+def play_and_compare(xvfb, binary, workdir):
+    shot_files, headless_trace = headless_run(binary, workdir, [[], FIRST_MOVES, NEXT_GAME])
+    home = os.path.join(workdir, "window-home")
+    trace = os.path.join(workdir, "window-trace.txt")
+    window = Window(xvfb, binary, home, trace)
+    cover = None
+    try:
+        if not opened(window, "the game"):
+            return
+        _, _, width, height = window.x.geometry(window.id)
+        check((width, height) == (176 * SCALE, 220 * SCALE),
+              "--scale %d: the window is %dx%d" % (SCALE, width, height))
+        window.focus()
+        compare_screen(window, shot_files[0], "first frame")
+        window.press(FIRST_MOVES)
+        compare_screen(window, shot_files[1], "after the first moves")
+
+        # A second start with the same home folder: exit 0, and the first window comes forward
+        # from under another window.
+        on_top = lambda: window.x.children()[-1] == window.id  # noqa: E731
+        cover = subprocess.Popen(["xmessage", "-geometry", "1280x1024+0+0", "covering the game"],
+                                 env=xvfb.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        covered = wait_until(lambda: not on_top())
+        second = subprocess.run([binary, "--home", home, "--scale", str(SCALE)],
+                                env=xvfb.env(SDL_AUDIODRIVER="dummy"), capture_output=True, text=True, timeout=30)
+        check(second.returncode == 0, "a second start exited %d: %s" % (second.returncode, second.stderr.strip()))
+        check(wait_until(lambda: any(line.split()[1:] == ["raise"] for line in read_lines(trace))),
+              "the running copy did not hear the second start (no raise in its trace)")
+        if covered:
+            check(wait_until(on_top), "the running window did not come to the front")
+        else:
+            print("note: xmessage could not cover the window; the stacking was not checked")
+        cover.kill()
+        cover.wait()
+        cover = None
+
+        window.press(NEXT_GAME)
+        compare_screen(window, shot_files[2], "after the next game's first keys")
+
+        code = window.close()
+        check(code == 0, "the close button ended the program with %s" % code)
+        window_trace = read_lines(trace)
+        check(window_trace[-1:] and window_trace[-1].split()[1:] == ["exit", "0"],
+              "the trace does not end with exit 0: %s" % window_trace[-1:])
+        check(sounds(window_trace) == sounds(headless_trace),
+              "sounds %s in the window, %s headless" % (sounds(window_trace), sounds(headless_trace)))
+        check(len(sounds(headless_trace)) >= 3,
+              "the moves asked for too few sounds to show their order: %s" % sounds(headless_trace))
+    finally:
+        if cover:
+            cover.kill()
+            cover.wait()
+        window.stop()
+
+
+def sound_devices(xvfb, binary, workdir):
+    # The disk driver writes what it plays to a file: the start sound must reach it, and with
+    # --mute or without a driver no device may be opened and the game still plays and closes.
+    cases = [
+        ("a device", "disk", [], "disk", True),
+        ("--mute", "mute", ["--mute"], "disk", False),
+        ("no device", "none", [], "no-such-driver", False),
+    ]
+    for name, tag, extra_args, driver, audible in cases:
+        output = os.path.join(workdir, "audio-%s.raw" % tag)
+        trace = os.path.join(workdir, "trace-%s.txt" % tag)
+        window = Window(xvfb, binary, os.path.join(workdir, "home-" + tag), trace, extra_args,
+                        SDL_AUDIODRIVER=driver, SDL_DISKAUDIOFILE=output)
+        try:
+            if not opened(window, name):
+                continue
+            window.press(START_GAME)
+            check(wait_until(lambda: "135" in sounds(read_lines(trace))),
+                  "%s: the game did not ask for its start sound" % name)
+
+            def heard():
+                if not os.path.exists(output):
+                    return False
+                with open(output, "rb") as handle:
+                    return len(set(handle.read())) > 1  # silence is one byte value over and over
+
+            if audible:
+                check(wait_until(heard), "%s: the start sound never reached the audio device" % name)
+            else:
+                time.sleep(0.5)
+                check(not os.path.exists(output), "%s: an audio device was opened" % name)
+            code = window.close()
+            check(code == 0, "%s: the program ended with %s" % (name, code))
+        finally:
+            window.stop()
+
+
+def no_display(binary, workdir):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    done = subprocess.run([binary, "--home", os.path.join(workdir, "h-nodisplay")], env=env, capture_output=True,
+                          text=True, timeout=30)
+    check(done.returncode == 1, "without a display the program exited %d" % done.returncode)
+    lines = done.stderr.strip().splitlines()
+    check(len(lines) == 1 and lines[0].strip(), "without a display it said %r, not one line" % done.stderr)
+
+
+def installation(binary, workdir):
+    build = os.path.dirname(os.path.abspath(binary))
+    if not os.path.exists(os.path.join(build, "cmake_install.cmake")):
+        print("note: %s has no install rules; installation not checked" % build)
+        return
+    prefix = os.path.join(workdir, "installed")
+    done = subprocess.run(["cmake", "--install", build, "--prefix", prefix], capture_output=True, text=True,
+                          timeout=120)
+    if not check(done.returncode == 0, "cmake --install failed: %s" % done.stderr.strip()):
+        return
+    check(os.access(os.path.join(prefix, "bin", "colvanta"), os.X_OK), "no bin/colvanta after installing")
+    entry = read_lines(os.path.join(prefix, "share", "applications", "colvanta.desktop"))
+    for wanted in ("[Desktop Entry]", "Type=Application", "Name=Colvanta", "Exec=colvanta", "Icon=colvanta"):
+        check(wanted in entry, "the installed desktop entry lacks %s" % wanted)
+    for size in (16, 32):
+        icon = os.path.join(prefix, "share", "icons", "hicolor", "%dx%d" % (size, size), "apps", "colvanta.png")
+        if check(os.path.exists(icon), "no %dx%d icon installed" % (size, size)):
+            width, height, values = dx.read_png(icon)
+            check((width, height) == (size, size), "the %d-pixel icon is %dx%d" % (size, width, height))
+            check(len(set(values)) > 2, "the %d-pixel icon is blank" % size)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--source", required=True)
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="colvanta-window-") as workdir:
+        no_display(args.binary, workdir)
+        installation(args.binary, workdir)
+        missing = dx.missing_tools()
+        if missing:
+            print("SKIP: the desktop window checks need %s (apt-get install xvfb xdotool x11-utils)"
+                  % " and ".join(missing))
+            return SKIPPED if not failures else 1
+        with dx.Xvfb() as xvfb:
+            play_and_compare(xvfb, args.binary, workdir)
+            sound_devices(xvfb, args.binary, workdir)
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    print("desktop window: all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
