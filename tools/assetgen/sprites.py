@@ -19,12 +19,12 @@ PEG_BACKDROP = rgb(0x12404A)
 CODE_PEGS = {
     118: ("white", 0xF4F4F0, "dot", 0x5A6A70),
     116: ("yellow", 0xFFD81C, "vbar", 0x8A5A00),
-    113: ("orange", 0xFF7A10, "x", 0x7A2800),
-    117: ("green", 0x1FA838, "plus", 0xD8FFD0),
-    114: ("red", 0xD81820, "hbar", 0xFFD0C8),
-    130: ("purple", 0x8A2ACC, "triangle", 0xF0D0FF),
-    115: ("blue", 0x1838C8, "diamond", 0xD0E0FF),
-    131: ("black", 0x24242A, "ring", 0xC8CCD4),
+    113: ("orange", 0xFF9A24, "x", 0x7A2800),
+    117: ("green", 0x0E7426, "plus", 0xD8FFD0),
+    114: ("red", 0xF42830, "hbar", 0xFFD0C8),
+    130: ("purple", 0x5E1896, "triangle", 0xF0D0FF),
+    115: ("blue", 0x10289A, "diamond", 0xD0E0FF),
+    131: ("black", 0x141418, "ring", 0xC8CCD4),
 }
 
 # The orange peg keeps one pixel of a colour that truncates to the key, among the transparent
