@@ -69,9 +69,9 @@ bool FitsStringForm(const RegistryValue& value, std::u16string& text) {
 }
 
 void AppendHex(std::string& out, unsigned value, int digits) {
-    static const char HEX[] = "0123456789abcdef";
+    static const char hexDigits[] = "0123456789abcdef";
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
-        out += HEX[(value >> shift) & 0xF];
+        out += hexDigits[(value >> shift) & 0xF];
     }
 }
 

@@ -95,9 +95,7 @@ void HighScoreTable::DecodeText(WCHAR* text) {
 int HighScoreTable::Load(HighScoreEntry* table, int32_t newScore) {
     fileRead = 0;
     for (int i = 0; i < HIGH_SCORE_ENTRIES; ++i) {
-        table[i].name[0] = 0;
-        table[i].score = 0;
-        table[i].valid = 0;
+        table[i] = HighScoreEntry{};
     }
     WCHAR path[HIGH_SCORE_PATH_SIZE];
     if (!FilePath(path)) {
