@@ -163,8 +163,7 @@ class BitmapFormatTest(unittest.TestCase):
             (120, [(0, 0), (6, 0), (0, 6), (6, 6)], [(3, 3)]),
             (111, [(0, 0), (7, 0), (0, 7), (7, 7)], [(3, 3), (4, 4)]),
             (157, [(3, 0), (0, 3), (6, 3), (3, 6)], [(0, 0), (6, 6), (3, 3), (6, 0), (0, 6)]),
-            # the cell: holes under the four key peg places, clear between them
-            (121, [(6, 5), (7, 5), (6, 0), (0, 5), (13, 5)], [(1, 1), (11, 1), (1, 9), (11, 9)]),
+            (121, [(0, 0), (13, 0)], [(1, 1), (11, 1), (1, 9), (11, 9), (6, 5)]),
             # the slot cursor frames a peg: its middle is clear, its arrowheads are not
             (149, [(7, 7), (3, 3), (11, 10), (4, 7), (10, 7)], [(7, 0), (7, 13), (0, 7), (14, 7)]),
             (124, [(50, 3), (95, 0), (14, 2)], [(6, 7), (3, 4), (9, 10)]),
@@ -175,6 +174,14 @@ class BitmapFormatTest(unittest.TestCase):
                     self.assertTrue(transparent(number, x, y), "%r should be transparent" % ((x, y),))
                 for x, y in drawn:
                     self.assertFalse(transparent(number, x, y), "%r should be drawn" % ((x, y),))
+
+    def test_feedback_cell_has_a_hole_under_each_key_place(self):
+        cell = bitmap(121)
+        face = luminance(cell.at(6, 5))
+        for dx, dy in ((-2, 6), (8, 6), (-2, -2), (8, -2)):
+            centre = (dx + 3, dy + 3)
+            with self.subTest(place=(dx, dy)):
+                self.assertLess(luminance(cell.at(*centre)) + 15, face)
 
     def test_pegs_differ_in_lightness(self):
         # pegs that differ only in hue would merge for a player without full colour vision

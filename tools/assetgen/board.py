@@ -4,8 +4,8 @@ import math
 
 from PIL import Image, ImageFilter
 
-from . import layout, pixel_font
-from .paint import Scene, TextMask, ball, hole, mix, rgb, rounded_box, FONT_CONDENSED_BOLD
+from . import layout, pixel_font, sprites
+from .paint import Scene, TextMask, ball, hole, mix, rgb, rounded_box, smooth, FONT_CONDENSED_BOLD
 
 TOP = rgb(0x2F8E94)
 BOTTOM = rgb(0x1D6670)
@@ -83,18 +83,16 @@ def board_scene():
         cy = layout.PALETTE_CURSOR_Y - layout.PALETTE_STEP * i
         s.add(*hole(layout.PALETTE_CURSOR_X + 4.0, cy + 4.0, 2.2, 2.2, DEPTH, PANEL, rim=0.8))
         my = layout.MARK_Y - layout.PALETTE_STEP * i
-        s.add(*rounded_box(layout.MARK_X - 0.5, my - 0.5, layout.MARK_X + 7.5, my + 7.5, 2,
-                           rgb(0x2E8C92), bevel=0.25, inset=True))
+        s.add(*hole(layout.MARK_X + 3.5, my + 3.5, 3.0, 3.0, rgb(0x2A8288), PANEL, rim=0.9))
 
-    # where the feedback cells go: a shallow seat each; the bottom row's has its four holes
-    for i in range(10):
-        x, y = layout.CELL_X[i], layout.CELL_Y[i]
-        s.add(*rounded_box(x - 2.5, y - 2.5, x + 15.5, y + 13.5, 5, _vertical(rgb(0x1E666E), rgb(0x1A5E66), y, y + 12),
-                           bevel=0.12, inset=True))
-    x0, y0 = layout.CELL_X[0], layout.CELL_Y[0]
-    for dx, dy in layout.KEY_PLACES:
-        s.add(*hole(x0 + dx + 3.5, y0 + dy + 3.5, 2.05, 2.05, DEPTH, TRAY, rim=1.0))
     return s
+
+
+def _cell_holes(img):
+    """The four small holes right of the bottom row: the seat of the first feedback cell."""
+    x0, y0 = layout.CELL_X[0], layout.CELL_Y[0]
+    for (x, y), c in sprites.feedback_cell_pixels().items():
+        img.putpixel((x0 + x, y0 + y), c + (255,))
 
 
 def _labels(img):
@@ -110,6 +108,7 @@ def _labels(img):
 
 def board():
     img = board_scene().render(samples=4)
+    _cell_holes(img)
     _labels(img)
     return img
 
@@ -132,7 +131,9 @@ def title(board_image):
             mx = max(0.0, max(30 - x, x - 152) / 14.0)
             my = max(0.0, max(64 - y, y - 214) / 14.0)
             calm = 1.0 - min(1.0, math.hypot(mx, my))
-            t = 0.52 + 0.22 * calm
+            # the name across the top needs a quieter ground than the panels give
+            top = 1.0 - smooth(56, 70, y)
+            t = 0.52 + 0.22 * calm + 0.18 * top
             px[x, y] = tuple(int(round(c * (1 - t) + s * 255 * t)) for c, s in zip((r, g, b), shade))
     scene = Scene(w, h, lambda x, y: (px[int(x), int(y)][0] / 255.0, px[int(x), int(y)][1] / 255.0,
                                       px[int(x), int(y)][2] / 255.0, 1.0))

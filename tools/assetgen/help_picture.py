@@ -56,42 +56,37 @@ def _text(scene, text, x, y, size=8, colour=INK, font=FONT_CONDENSED, centre=Fal
 def help_picture():
     s = Scene(W, H, lambda x, y: PAPER)
     cx, cy, r = PAD
-    # the two soft keys at the top corners and the pad between them
-    s.add(*rounded_box(3, 3, 27, 13, 4, KEY_BODY, edge=KEY_EDGE, bevel=0.2))
-    s.add(*rounded_box(113, 3, 137, 13, 4, KEY_BODY, edge=KEY_EDGE, bevel=0.2))
-    _text(s, "menu", 15, 15, centre=True)
-    _text(s, "pause", 15, 23, centre=True)
-    _text(s, "validate", 125, 15, centre=True)
-    _text(s, "the line", 125, 23, centre=True)
-    s.add(*ball(cx, cy, r + 1.5, rgb(0x9AB0B4), gloss=0.25, ambient=0.7))
+    # the two soft keys at the top corners, each with its role under it
+    s.add(*rounded_box(3, 2, 29, 11, 4, KEY_BODY, edge=KEY_EDGE, bevel=0.2))
+    s.add(*rounded_box(111, 2, 137, 11, 4, KEY_BODY, edge=KEY_EDGE, bevel=0.2))
+    _text(s, "menu", 3, 14)
+    _text(s, "pause", 3, 22)
+    _text(s, "validate", 136, 14, right=True)
+    _text(s, "the line", 136, 22, right=True)
+    # the direction pad: a ring with four red arrows and a centre key
+    s.add(*ball(cx, cy, r + 1.5, rgb(0x8AA2A6), gloss=0.25, ambient=0.7))
     s.add(*ball(cx, cy, r, KEY_BODY, gloss=0.35, ambient=0.75))
     s.add(*ball(cx, cy, 8.5, rgb(0xE8F0F0), gloss=0.3, ambient=0.8, rim=(0.3, 0.4, 0.42, 0.8)))
     _arrow(s, cx, cy - 14.5, "up")
     _arrow(s, cx, cy + 14.5, "down")
     _arrow(s, cx - 14.5, cy, "left")
     _arrow(s, cx + 14.5, cy, "right")
-    # up and down: the piece changes (a green peg and the palette lamp)
-    _text(s, "change", 23, 42, centre=True)
-    _text(s, "the piece", 23, 50, centre=True)
-    # left and right: between the squares
-    _text(s, "move between", cx, 80, centre=True)
-    _text(s, "the squares", cx, 88, centre=True)
-    # centre: the piece is placed (a yellow peg in the slot cursor)
-    _text(s, "validate", 118, 42, centre=True)
-    _text(s, "a piece", 118, 50, centre=True)
+    # up and down change the piece: small arrows, the words, and a green peg with the lamp
+    _arrow(s, 6, 40, "up", 2.6)
+    _arrow(s, 6, 49, "down", 2.6)
+    _text(s, "change", 11, 37)
+    _text(s, "the piece", 11, 45)
+    # the centre places the piece: a yellow peg in the slot cursor
+    _text(s, "validate", 136, 37, right=True)
+    _text(s, "a piece", 136, 45, right=True)
+    # left and right move between the squares
+    half = _text(s, "move between", cx, 84, centre=True) / 2.0
+    _text(s, "the squares", cx, 92, centre=True)
+    _arrow(s, cx - half - 5, 92, "left", 2.6)
+    _arrow(s, cx + half + 5, 92, "right", 2.6)
     img = s.render(samples=4).convert("RGBA")
-    green = sprites.code_peg(117)
-    yellow = sprites.code_peg(116)
-    lamp = sprites.lamp()
-    cursor = sprites.slot_cursor()
-    img.alpha_composite(green, (10, 62))
-    img.alpha_composite(lamp, (27, 64))
-    img.alpha_composite(yellow, (112, 63))
-    img.alpha_composite(cursor, (111, 62))
-    # leader lines from the labels to the pad
-    px = img.load()
-    for x in range(38, 46):
-        px[x, 48] = (0xE0, 0x18, 0x18, 255)
-    for x in range(96, 103):
-        px[x, 48] = (0xE0, 0x18, 0x18, 255)
+    img.alpha_composite(sprites.code_peg(117), (12, 59))
+    img.alpha_composite(sprites.lamp(), (29, 62))
+    img.alpha_composite(sprites.code_peg(116), (113, 60))
+    img.alpha_composite(sprites.slot_cursor(), (112, 59))
     return img

@@ -163,18 +163,22 @@ def hole(cx, cy, rx, ry, depth_colour, surface_colour, rim=0.9):
         d = math.sqrt(dx * dx + dy * dy)
         if d > 1.0 + rim / min(rx, ry):
             return under
+        facing = dx * LIGHT[0] + dy * LIGHT[1]  # > 0 on the side towards the light (upper left)
         if d <= 1.0:
-            # the wall nearest the light is in shadow, the far wall catches light
-            facing = (dx * LIGHT[0] + dy * LIGHT[1])
-            wall = smooth(0.25, 1.0, d)
-            k = 1.0 - 0.45 * wall * clamp01(-facing * 1.4) + 0.9 * wall * clamp01(facing * 1.4)
-            k *= 0.85 + 0.15 * (1.0 - d)
+            # the bottom lies in shade; the wall under the upper-left rim is darkest, the far
+            # wall catches light
+            wall = smooth(0.35, 1.0, d)
+            k = 0.8 + 0.2 * (1.0 - d)
+            k *= 1.0 - 0.35 * wall * clamp01(facing * 1.5)
             c = scale(depth_colour, k)
+            c = mix(c, surface_colour, 0.55 * wall * clamp01(-facing * 1.5))
             return (c[0], c[1], c[2], 1.0)
-        # the lip just outside the opening
-        facing = dx * LIGHT[0] + dy * LIGHT[1]
+        # the lip just outside the opening: lit at the lower right, shadowed at the upper left
         t = 1.0 - (d - 1.0) / (rim / min(rx, ry))
-        lit = mix(under, (1, 1, 1, 1), 0.3 * t * clamp01(facing * 2.5)) if facing > 0 else mix(under, (0, 0, 0, 1), 0.35 * t * clamp01(-facing * 2.5))
+        if facing < 0:
+            lit = mix(under, (1, 1, 1, 1), 0.45 * t * clamp01(-facing * 2.0))
+        else:
+            lit = mix(under, (0, 0, 0, 1), 0.4 * t * clamp01(facing * 2.0))
         return (lit[0], lit[1], lit[2], under[3] if under[3] > 0 else 1.0)
 
     pad = rim + 1

@@ -19,7 +19,7 @@ PEG_BACKDROP = rgb(0x12404A)
 CODE_PEGS = {
     118: ("white", 0xF4F4F0, "dot", 0x5A6A70),
     116: ("yellow", 0xFFD81C, "vbar", 0x8A5A00),
-    113: ("orange", 0xFF9A24, "x", 0x7A2800),
+    113: ("orange", 0xFFA42C, "x", 0x8A3400),
     117: ("green", 0x0E7426, "plus", 0xD8FFD0),
     114: ("red", 0xF42830, "hbar", 0xFFD0C8),
     130: ("purple", 0x5E1896, "triangle", 0xF0D0FF),
@@ -67,8 +67,8 @@ def _stamp_mark(image, mark, ink, strength=0.8):
 def code_peg(number):
     name, colour, mark, ink = CODE_PEGS[number]
     scene = Scene(layout.PEG_W, layout.PEG_H)
-    rim = mix(rgb(colour), rgb(0x000000), 0.55)
-    scene.add(*ball(PEG_CENTRE[0], PEG_CENTRE[1], PEG_RADIUS, rgb(colour), rim=(rim[0], rim[1], rim[2], 0.7)))
+    rim = mix(rgb(colour), rgb(0x000000), 0.6)
+    scene.add(*ball(PEG_CENTRE[0], PEG_CENTRE[1], PEG_RADIUS, rgb(colour), ambient=0.5, rim=(rim[0], rim[1], rim[2], 0.6)))
     image = scene.render(samples=5, backdrop=PEG_BACKDROP)
     image = _threshold(image)
     _stamp_mark(image, mark, ink)
@@ -149,14 +149,53 @@ def _pixel_art(art, colours):
     return img
 
 
-def feedback_cell():
-    """Four small holes, one where each key peg of the row lands."""
-    scene = Scene(layout.CELL_W, layout.CELL_H)
+CELL_PLATE = (0x185860, 0x3A9098, 0x0E3A42)  # face, lit edge, shaded edge
+CELL_HOLE = [
+    ".ab.",
+    "abcc",
+    "bccd",
+    ".cd.",
+]
+CELL_HOLE_COLOURS = {"a": (0x06, 0x1C, 0x22), "b": (0x09, 0x24, 0x2B), "c": (0x0E, 0x30, 0x38), "d": (0x1A, 0x48, 0x50)}
+
+
+def _hex(c):
+    return ((c >> 16) & 255, (c >> 8) & 255, c & 255)
+
+
+def feedback_cell_pixels():
+    """The cell as {(x, y): (r, g, b)}: a small plate with a hole at each key peg place.
+
+    The holes are centred where the 7 x 7 key pegs land, (x - 2, y - 2) + 3 and so on, which puts
+    them in the plate's corners; the plate's own corners are cut round them.
+    """
+    w, h = layout.CELL_W, layout.CELL_H
+    face, lit, shade = (_hex(c) for c in CELL_PLATE)
+    out = {}
+    for y in range(h):
+        for x in range(w):
+            if (x in (0, w - 1)) and (y in (0, h - 1)):
+                continue
+            c = face
+            if x == w - 1 or y == h - 1:
+                c = lit
+            elif x == 0 or y == 0:
+                c = shade
+            out[(x, y)] = c
     for dx, dy in layout.KEY_PLACES:
-        cx, cy = dx + 3.5, dy + 3.5
-        scene.add(*hole(cx, cy, 2.05, 2.05, rgb(0x0A2A32), BOARD, rim=1.0))
-    img = scene.render(samples=6, backdrop=BOARD)
-    return _threshold(img, level=100)
+        x0, y0 = dx + 2, dy + 2
+        for j, row in enumerate(CELL_HOLE):
+            for i, cell in enumerate(row):
+                if cell != "." and 0 <= x0 + i < w and 0 <= y0 + j < h:
+                    out[(x0 + i, y0 + j)] = CELL_HOLE_COLOURS[cell]
+    return out
+
+
+def feedback_cell():
+    img = Image.new("RGBA", (layout.CELL_W, layout.CELL_H), (0, 0, 0, 0))
+    for (x, y), c in feedback_cell_pixels().items():
+        img.putpixel((x, y), c + (255,))
+    return img
 
 
 def code_cover():
