@@ -1,12 +1,15 @@
 // Wide text files and handset paths.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/crt.h"
 #include "platform/home_paths.h"
+#include "platform/host/headless/headless_host.h"
+#include "platform/platform.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -141,4 +144,47 @@ TEST(CrtFilesTest, HandsetPathsMapBackOntoTheHomeFolder) {
     }
     EXPECT_EQ(homePaths::RealPathOf(u"\\other\\place\\x.txt", "/home/me"), "/other/place/x.txt");
     EXPECT_EQ(homePaths::RealPathOf(u"\\home\\meadow\\x", "/home/me"), "/home/meadow/x");
+}
+
+namespace {
+
+class CrtModulePathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlatformConfig config;
+        config.home = home.Path();
+        platform = std::make_unique<Platform>(*host, config);
+    }
+
+    TempFolder home;
+    std::unique_ptr<HeadlessHost> host = HeadlessHost::FromText("");
+    std::unique_ptr<Platform> platform;
+};
+
+}  // namespace
+
+TEST_F(CrtModulePathTest, TheProgramIsReportedInItsHomeAndAPathThatDoesNotFitFails) {
+    std::u16string expected = homePaths::HandsetFormOf(home.Path()) + u"\\colvanta";
+    struct SizeCase {
+        DWORD size;
+        DWORD result;
+    };
+    const DWORD length = static_cast<DWORD>(expected.size());
+    const SizeCase cases[] = {{260, length}, {length + 1, length}, {length, 0}, {5, 0}, {1, 0}};
+    for (const SizeCase& c : cases) {
+        std::vector<WCHAR> buffer(c.size + 1, u'#');
+        EXPECT_EQ(GetModuleFileNameW(nullptr, buffer.data(), c.size), c.result) << c.size;
+        EXPECT_EQ(std::u16string(buffer.data()), c.result != 0 ? expected : u"") << c.size;
+        EXPECT_EQ(buffer[c.size], u'#') << "written past the buffer of " << c.size;
+    }
+
+    // The game's file beside the program opens in the home folder.
+    std::u16string dat = expected.substr(0, expected.rfind(u'\\') + 1) + u"Colvanta.dat";
+    FILE* file = _wfopen(dat.c_str(), u"w");
+    ASSERT_NE(file, nullptr);
+    fclose(file);
+    EXPECT_TRUE(TempFolder::Exists(home.File("Colvanta.dat")));
+    EXPECT_EQ(GetFileAttributesW(dat.c_str()), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(DeleteFileW(dat.c_str()));
+    EXPECT_EQ(GetFileAttributesW(dat.c_str()), INVALID_FILE_ATTRIBUTES);
 }
