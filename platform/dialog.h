@@ -12,6 +12,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result);
 
 // Edit control.
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+constexpr UINT EM_GETSEL = 0x00B0;
 constexpr UINT EM_SETSEL = 0x00B1;
 constexpr UINT EM_LIMITTEXT = 0x00C5;
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dialog_manager.h"
 #include "platform/display.h"
 #include "platform/random_source.h"
 #include "platform/registry_store.h"
@@ -69,6 +70,7 @@ Platform::Platform(Host& machine, const PlatformConfig& settings) : host(machine
     display = std::make_unique<Display>(host, *trace, config.display);
     sound = std::make_unique<SoundPlayer>(host, *trace, *resources);
     windows = std::make_unique<WindowManager>(host, *trace, *display, config.instance);
+    dialogs = std::make_unique<DialogManager>(*windows, *display, *resources, *trace);
     random = std::make_unique<RandomSource>(config.seed);
     windows->SetAfterDispatch([this] { registry->FlushPending(); });
 }
@@ -77,6 +79,7 @@ Platform::~Platform() {
     registry->FlushPending();
     // Torn down in the reverse order of construction.
     random.reset();
+    dialogs.reset();
     windows.reset();
     sound.reset();
     display.reset();

@@ -17,6 +17,7 @@
 class Host;
 class Trace;
 class WindowManager;
+class DialogManager;
 class Display;
 class ResourceStore;
 class RegistryStore;
@@ -63,6 +64,7 @@ public:
     const PlatformConfig& Config() const { return config; }
     Trace& GetTrace() { return *trace; }
     WindowManager& Windows() { return *windows; }
+    DialogManager& Dialogs() { return *dialogs; }
     Display& GetDisplay() { return *display; }
     ResourceStore& Resources() { return *resources; }
     RegistryStore& Registry() { return *registry; }
@@ -78,6 +80,7 @@ private:
     std::unique_ptr<Display> display;
     std::unique_ptr<SoundPlayer> sound;
     std::unique_ptr<WindowManager> windows;
+    std::unique_ptr<DialogManager> dialogs;
     std::unique_ptr<RandomSource> random;
     Platform* previous = nullptr;
 };

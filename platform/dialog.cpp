@@ -1,0 +1,41 @@
+// The dialog free functions, on the platform's DialogManager. Without a platform they fail.
+#include "platform/dialog.h"
+
+#include "platform/dialog_manager.h"
+#include "platform/platform.h"
+
+namespace {
+
+DialogManager* Dialogs() {
+    Platform* platform = Platform::CurrentOrNull();
+    return platform != nullptr ? &platform->Dialogs() : nullptr;
+}
+
+}  // namespace
+
+INT_PTR DialogBoxIndirectParamW(HINSTANCE /*instance*/, LPCDLGTEMPLATE dialogTemplate, HWND owner, DLGPROC procedure,
+                                LPARAM initParam) {
+    DialogManager* dialogs = Dialogs();
+    return dialogs != nullptr ? dialogs->RunModal(dialogTemplate, owner, procedure, initParam) : -1;
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+    DialogManager* dialogs = Dialogs();
+    return dialogs != nullptr ? dialogs->End(dialog, result) : FALSE;
+}
+
+BOOL SHInitDialog(SHINITDLGINFO* info) {
+    DialogManager* dialogs = Dialogs();
+    return dialogs != nullptr && info != nullptr ? dialogs->InitDialog(*info) : FALSE;
+}
+
+BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
+    DialogManager* dialogs = Dialogs();
+    return dialogs != nullptr && info != nullptr ? dialogs->CreateMenuBar(*info) : FALSE;
+}
+
+void SHSendBackToFocusWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (DialogManager* dialogs = Dialogs()) {
+        dialogs->SendBackToFocusWindow(message, wParam, lParam);
+    }
+}

@@ -1,0 +1,361 @@
+// DialogManager: the controls of a dialog (static texts, icons, bitmaps, edit fields), their
+// placing from dialog units, and the pictures they show.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "platform/dialog_manager.h"
+#include "platform/platform.h"
+#include "platform/resource_store.h"
+#include "platform/window_manager.h"
+
+namespace {
+
+constexpr int FALLBACK_BASE_X = 6;
+constexpr int FALLBACK_BASE_Y = 11;
+constexpr size_t ICON_HEADER = 6;
+constexpr size_t ICON_ENTRY = 16;
+
+uint32_t ReadLe(const unsigned char* bytes, int count) {
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        value = (value << 8) | bytes[i];
+    }
+    return value;
+}
+
+// An SDL surface's pixels as 0xAARRGGBB rows; null surfaces give an empty picture.
+std::vector<uint32_t> ArgbPixels(SDL_Surface* surface, int& width, int& height) {
+    std::vector<uint32_t> out;
+    width = 0;
+    height = 0;
+    if (surface == nullptr) {
+        return out;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) {
+        return out;
+    }
+    width = argb->w;
+    height = argb->h;
+    out.resize(static_cast<size_t>(width) * height);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&out[static_cast<size_t>(y) * width], static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
+                    static_cast<size_t>(width) * 4);
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return out;
+}
+
+// Shrinks a surface to fit width x height keeping its proportions (never enlarges it).
+SDL_Surface* FitInto(SDL_Surface* source, int width, int height) {
+    if (source == nullptr || width <= 0 || height <= 0 || (source->w <= width && source->h <= height)) {
+        return nullptr;
+    }
+    const double scale = std::min(static_cast<double>(width) / source->w, static_cast<double>(height) / source->h);
+    const int w = std::max(1, static_cast<int>(source->w * scale + 0.5));
+    const int h = std::max(1, static_cast<int>(source->h * scale + 0.5));
+    SDL_Surface* from = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (from == nullptr || to == nullptr || SDL_SoftStretchLinear(from, nullptr, to, nullptr) != 0) {
+        SDL_FreeSurface(to);
+        to = nullptr;
+    }
+    SDL_FreeSurface(from);
+    return to;
+}
+
+}  // namespace
+
+void DialogManager::RegisterClasses() {
+    if (classesRegistered) {
+        return;
+    }
+    classesRegistered = true;
+    const struct {
+        const WCHAR* name;
+        WNDPROC procedure;
+    } classes[] = {
+        {DIALOG_CLASS, DialogProc}, {STATIC_CLASS, StaticProc}, {EDIT_CLASS, EditProc}, {MENU_BAR_CLASS, MenuBarProc}};
+    for (const auto& each : classes) {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = each.procedure;
+        windowClass.hInstance = Platform::ProgramInstance();
+        windowClass.lpszClassName = each.name;
+        windows.RegisterClass(windowClass);
+    }
+}
+
+int DialogManager::DialogUnitsToX(int units) const {
+    const int base = text.IsOpen() ? text.BaseUnitX() : FALLBACK_BASE_X;
+    return (units * base + 2) / 4;
+}
+
+int DialogManager::DialogUnitsToY(int units) const {
+    const int base = text.IsOpen() ? text.BaseUnitY() : FALLBACK_BASE_Y;
+    return (units * base + 4) / 8;
+}
+
+bool DialogManager::CreateControls(Dialog& dialog) {
+    bool all = true;
+    for (const DialogControlTemplate& item : dialog.layout.controls) {
+        const int x = DialogUnitsToX(item.x);
+        const int y = DialogUnitsToY(item.y);
+        const int width = DialogUnitsToX(item.width);
+        const int height = DialogUnitsToY(item.height);
+        const bool edit = item.kind == ControlKind::Edit;
+        DWORD style = item.style | WS_CHILD;
+        LPCWSTR name = item.text.c_str();
+        if (item.kind == ControlKind::Icon || item.kind == ControlKind::Bitmap) {
+            // A picture control names its picture by number, as a template does.
+            style = (style & ~SS_TYPEMASK) | (item.kind == ControlKind::Icon ? SS_ICON : SS_BITMAP);
+            name = MAKEINTRESOURCE(item.resource);
+        }
+        HWND window = windows.Create(0, edit ? EDIT_CLASS : STATIC_CLASS, name, style, x, y, width, height,
+                                     dialog.window, reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)),
+                                     Platform::ProgramInstance(), nullptr);
+        all = all && window != nullptr;
+    }
+    return all;
+}
+
+void DialogManager::LayOut(Dialog& dialog, const RECT& client) {
+    dialog.client = client;
+    windows.Move(dialog.window, client.left, client.top, client.right - client.left, client.bottom - client.top, TRUE);
+    // The page is as tall as the template or its lowest control, whichever reaches further.
+    int content = DialogUnitsToY(dialog.layout.height);
+    for (const auto& [handle, control] : controls) {
+        if (control->dialog == dialog.window) {
+            content = std::max(content, static_cast<int>(control->rect.bottom));
+        }
+    }
+    dialog.contentHeight = content;
+    const int most = std::max(content - static_cast<int>(client.bottom - client.top), 0);
+    dialog.scroll = std::clamp(dialog.scroll, 0, most);
+    Changed(dialog.window);
+}
+
+DialogManager::Picture DialogManager::LoadIcon(uint32_t number, int width, int height) const {
+    Picture picture;
+    const EmbeddedResource* file = resources.Find("icon", number);
+    if (file == nullptr || file->size < ICON_HEADER || file->size > INT_MAX) {
+        return picture;
+    }
+    const unsigned char* bytes = file->data;
+    const size_t count = ReadLe(bytes + 4, 2);
+    if (ReadLe(bytes, 2) != 0 || ReadLe(bytes + 2, 2) != 1 || file->size < ICON_HEADER + count * ICON_ENTRY) {
+        return picture;
+    }
+    // The largest image that fits the control, else the smallest: the handset shows an icon
+    // at its own size, so a control is drawn with the image that suits it.
+    const unsigned char* chosen = nullptr;
+    int chosenArea = 0;
+    bool chosenFits = false;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char* entry = bytes + ICON_HEADER + i * ICON_ENTRY;
+        const int w = entry[0] == 0 ? 256 : entry[0];
+        const int h = entry[1] == 0 ? 256 : entry[1];
+        const uint32_t size = ReadLe(entry + 8, 4);
+        const uint32_t offset = ReadLe(entry + 12, 4);
+        if (offset > file->size || size > file->size - offset) {
+            continue;
+        }
+        const bool fits = w <= width && h <= height;
+        const int area = w * h;
+        const bool better = chosen == nullptr || (fits && !chosenFits) ||
+                            (fits == chosenFits && (fits ? area > chosenArea : area < chosenArea));
+        if (better) {
+            chosen = entry;
+            chosenArea = area;
+            chosenFits = fits;
+        }
+    }
+    if (chosen == nullptr) {
+        return picture;
+    }
+    const unsigned char* entry = chosen;
+    // SDL_image decodes the first image of a file: hand it a file holding only the chosen one.
+    const uint32_t size = ReadLe(entry + 8, 4);
+    const uint32_t offset = ReadLe(entry + 12, 4);
+    std::vector<unsigned char> single(ICON_HEADER + ICON_ENTRY + size);
+    std::memcpy(single.data(), bytes, 4);
+    single[4] = 1;
+    single[5] = 0;
+    std::memcpy(single.data() + ICON_HEADER, entry, 12);
+    const uint32_t newOffset = ICON_HEADER + ICON_ENTRY;
+    for (int i = 0; i < 4; ++i) {
+        single[ICON_HEADER + 12 + i] = static_cast<unsigned char>(newOffset >> (8 * i));
+    }
+    std::memcpy(single.data() + newOffset, bytes + offset, size);
+    SDL_Surface* image = IMG_LoadICO_RW(SDL_RWFromConstMem(single.data(), static_cast<int>(single.size())));
+    SDL_Surface* fitted = FitInto(image, width, height);
+    picture.argb = ArgbPixels(fitted != nullptr ? fitted : image, picture.width, picture.height);
+    SDL_FreeSurface(fitted);
+    SDL_FreeSurface(image);
+    return picture;
+}
+
+DialogManager::Picture DialogManager::LoadBitmap(uint32_t number, int width, int height) const {
+    Picture picture;
+    const EmbeddedResource* file = resources.Find("bitmap", number);
+    if (file == nullptr || file->size > INT_MAX) {
+        return picture;
+    }
+    SDL_Surface* image = SDL_LoadBMP_RW(SDL_RWFromConstMem(file->data, static_cast<int>(file->size)), 1);
+    // A picture larger than its control is shrunk to fit, with smooth filtering, so that a
+    // detailed drawing stays legible.
+    SDL_Surface* fitted = FitInto(image, width, height);
+    picture.argb = ArgbPixels(fitted != nullptr ? fitted : image, picture.width, picture.height);
+    SDL_FreeSurface(fitted);
+    SDL_FreeSurface(image);
+    return picture;
+}
+
+LRESULT DialogManager::StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DialogManager* self = Of();
+    if (self == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (message == WM_CREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto control = std::make_unique<Control>();
+        control->window = window;
+        control->dialog = create->hwndParent;
+        control->style = static_cast<DWORD>(create->style);
+        control->rect = RECT{create->x, create->y, create->x + create->cx, create->y + create->cy};
+        const DWORD type = control->style & SS_TYPEMASK;
+        const bool numbered = create->lpszName != nullptr && IS_INTRESOURCE(create->lpszName);
+        const auto number = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(create->lpszName));
+        if (type == SS_ICON) {
+            control->kind = ControlKind::Icon;
+            control->picture = numbered ? self->LoadIcon(number, create->cx, create->cy) : Picture{};
+        } else if (type == SS_BITMAP) {
+            control->kind = ControlKind::Bitmap;
+            control->picture = numbered ? self->LoadBitmap(number, create->cx, create->cy) : Picture{};
+        }
+        self->controls[window] = std::move(control);
+        return 0;
+    }
+    Control* control = self->FindControl(window);
+    if (control == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->HandleStatic(*control, message, wParam, lParam);
+}
+
+LRESULT DialogManager::HandleStatic(Control& control, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = control.window;
+    switch (message) {
+        case WM_DESTROY:
+            controls.erase(window);
+            return 0;
+        case WM_PAINT: {
+            // The dialog's picture draws its controls; a control only has its paint taken.
+            PAINTSTRUCT paint;
+            windows.BeginPaint(window, &paint);
+            windows.EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_SETTEXT: {
+            const LRESULT result = windows.DefaultProc(window, message, wParam, lParam);
+            Changed(window);
+            return result;
+        }
+        default:
+            return windows.DefaultProc(window, message, wParam, lParam);
+    }
+}
+
+LRESULT DialogManager::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DialogManager* self = Of();
+    if (self == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (message == WM_CREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto control = std::make_unique<Control>();
+        control->window = window;
+        control->dialog = create->hwndParent;
+        control->kind = ControlKind::Edit;
+        control->style = static_cast<DWORD>(create->style);
+        control->rect = RECT{create->x, create->y, create->x + create->cx, create->y + create->cy};
+        const bool named = create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName);
+        control->edit.SetText(named ? std::u16string(create->lpszName) : std::u16string());
+        self->controls[window] = std::move(control);
+        return 0;
+    }
+    Control* control = self->FindControl(window);
+    if (control == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->HandleEdit(*control, message, wParam, lParam);
+}
+
+LRESULT DialogManager::HandleEdit(Control& control, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = control.window;
+    EditText& edit = control.edit;
+    const bool readOnly = (control.style & ES_READONLY) != 0;
+    // The window's own text follows the field's, so that every reader of it agrees.
+    auto sync = [&] {
+        windows.DefaultProc(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(edit.Text().c_str()));
+        Changed(window);
+    };
+    switch (message) {
+        case WM_DESTROY:
+            controls.erase(window);
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            windows.BeginPaint(window, &paint);
+            windows.EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_SETTEXT:
+            edit.SetText(lParam != 0 ? std::u16string(reinterpret_cast<LPCWSTR>(lParam)) : std::u16string());
+            control.scrollX = 0;
+            sync();
+            return TRUE;
+        case EM_LIMITTEXT:
+            edit.SetLimit(static_cast<int>(std::min<WPARAM>(wParam, INT_MAX)));
+            return 0;
+        case EM_SETSEL:
+            edit.Select(static_cast<int>(static_cast<intptr_t>(wParam)), static_cast<int>(lParam));
+            Changed(window);
+            return 0;
+        case EM_GETSEL: {
+            if (wParam != 0) {
+                *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(edit.SelectionStart());
+            }
+            if (lParam != 0) {
+                *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(edit.SelectionEnd());
+            }
+            return static_cast<LRESULT>((edit.SelectionStart() & 0xFFFF) | ((edit.SelectionEnd() & 0xFFFF) << 16));
+        }
+        case WM_CHAR:
+            if (!readOnly && edit.Type(static_cast<char16_t>(wParam))) {
+                sync();
+            }
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_LEFT) {
+                edit.MoveLeft();
+                Changed(window);
+            } else if (wParam == VK_RIGHT) {
+                edit.MoveRight();
+                Changed(window);
+            }
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            control.focused = message == WM_SETFOCUS;
+            Changed(window);
+            return 0;
+        default:
+            return windows.DefaultProc(window, message, wParam, lParam);
+    }
+}

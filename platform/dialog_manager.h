@@ -1,0 +1,142 @@
+// The dialog machinery: modal dialogs made from templates, their controls (static texts, icons,
+// bitmaps, edit fields), the shell's full-screen set-up and soft-key bar, the keys of a dialog,
+// and the picture of the dialog that the screen shows while it is open.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/dialog.h"
+#include "platform/dialog_template.h"
+#include "platform/edit_text.h"
+#include "platform/soft_key_bar.h"
+#include "platform/text_renderer.h"
+#include "platform/types.h"
+
+class WindowManager;
+class Display;
+class ResourceStore;
+class Trace;
+
+class DialogManager {
+public:
+    // Window classes of the controls; "edit" is also the class the game creates its field with.
+    static constexpr const WCHAR* DIALOG_CLASS = u"Dialog";
+    static constexpr const WCHAR* STATIC_CLASS = u"static";
+    static constexpr const WCHAR* EDIT_CLASS = u"edit";
+    static constexpr const WCHAR* MENU_BAR_CLASS = u"SoftKeyBar";
+    // The key-up flag of WM_HOTKEY's low word.
+    static constexpr LPARAM MOD_KEYUP = 0x1000;
+
+    DialogManager(WindowManager& windows, Display& display, ResourceStore& resources, Trace& trace);
+    ~DialogManager();
+    DialogManager(const DialogManager&) = delete;
+    DialogManager& operator=(const DialogManager&) = delete;
+
+    // DialogBoxIndirectParamW: the template is a loaded RT_DIALOG resource (or its bytes). Runs
+    // the dialog's own message loop until EndDialog and answers its result; -1 when the template
+    // cannot be read or the window cannot be made.
+    INT_PTR RunModal(const void* dialogTemplate, HWND owner, DLGPROC procedure, LPARAM initParam);
+    BOOL End(HWND dialog, INT_PTR result);
+    BOOL InitDialog(const SHINITDLGINFO& info);
+    BOOL CreateMenuBar(SHMENUBARINFO& info);
+    void SendBackToFocusWindow(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // GDI text into the dialog that is being painted; nothing happens outside a dialog's paint.
+    int DrawText(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format);
+    BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT length);
+
+    // What tests and the hosts look at.
+    HWND ActiveDialog() const;  // the innermost open dialog, or none
+    int ScrollOffset(HWND dialog) const;
+    // Where a control or a dialog's client area is on the screen now (scrolling included).
+    RECT ScreenRectOf(HWND window) const;
+    // The screen rectangle of soft key 0 (left) or 1 (right) of the active dialog's bar.
+    RECT SoftKeyRect(int index) const;
+    const EditText* EditState(HWND edit) const;
+    const TextRenderer& Text() const { return text; }
+
+    // The window procedures of the classes above.
+    static LRESULT DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT MenuBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    struct Picture {
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> argb;  // 0xAARRGGBB, top row first
+    };
+    struct Control {
+        HWND window = nullptr;
+        HWND dialog = nullptr;
+        ControlKind kind = ControlKind::Text;
+        DWORD style = 0;
+        RECT rect{};  // in the dialog's client area, before scrolling
+        Picture picture;
+        EditText edit;
+        bool focused = false;
+        int scrollX = 0;  // a single-line edit scrolled to keep its caret in view
+    };
+    struct Dialog {
+        HWND window = nullptr;
+        HWND owner = nullptr;
+        HWND previousFocus = nullptr;
+        DLGPROC procedure = nullptr;
+        DialogTemplate layout;
+        bool ended = false;
+        INT_PTR result = 0;
+        bool caption = false;
+        RECT client{};  // the client area on the screen
+        int contentHeight = 0;
+        int scroll = 0;
+        HWND menuBar = nullptr;
+        SoftKeyBar bar;
+        std::vector<uint32_t> screenBefore;  // what the screen showed when the dialog opened
+        Canvas* canvas = nullptr;            // set while the dialog is being painted
+    };
+
+    static DialogManager* Of();
+    Dialog* FindDialog(HWND window) const;
+    Dialog* DialogOwning(HWND window) const;  // the dialog of a control, or the dialog itself
+    Control* FindControl(HWND window) const;
+
+    // Set-up (dialog_controls.cpp).
+    void RegisterClasses();
+    bool CreateControls(Dialog& dialog);
+    void LayOut(Dialog& dialog, const RECT& client);
+    int DialogUnitsToX(int units) const;
+    int DialogUnitsToY(int units) const;
+    Picture LoadIcon(uint32_t number, int width, int height) const;
+    Picture LoadBitmap(uint32_t number, int width, int height) const;
+    LRESULT HandleStatic(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleEdit(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The loop and the keys (dialog_manager.cpp).
+    bool TranslateDialogKey(Dialog& dialog, const MSG& message);
+    void SendCommand(Dialog& dialog, int command);
+    void Scroll(Dialog& dialog, int lines);
+    LRESULT HandleDialog(Dialog& dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    void Changed(HWND window);
+
+    // The picture (dialog_painter.cpp).
+    void Paint(Dialog& dialog);
+    void PaintControl(Canvas& canvas, Control& control);
+    void PaintEdit(Canvas& canvas, Control& control, const RECT& rect);
+    void PaintFrame(Canvas& canvas, const Dialog& dialog);
+    int CaptionHeight() const;
+    int BarHeight() const;
+
+    WindowManager& windows;
+    Display& display;
+    ResourceStore& resources;
+    Trace& trace;
+    TextRenderer text;
+    std::vector<std::unique_ptr<Dialog>> dialogs;  // open dialogs, innermost last
+    std::map<HWND, std::unique_ptr<Control>> controls;
+    bool classesRegistered = false;
+};

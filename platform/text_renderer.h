@@ -1,0 +1,49 @@
+// Dialog text: one TrueType face compiled into the program, drawn anti-aliased at the size of the
+// handset's 9-point dialog font on its 176 x 220 screen (11 pixels a line).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class Canvas;
+struct _TTF_Font;
+
+class TextRenderer {
+public:
+    // The em size in pixels that gives the handset's line height.
+    static constexpr int DIALOG_FONT_PIXELS = 9;
+
+    TextRenderer() = default;
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // Opens the compiled-in face at pixelSize; false when the face cannot be read.
+    bool Open(int pixelSize = DIALOG_FONT_PIXELS);
+    void Close();
+    bool IsOpen() const { return font != nullptr; }
+
+    int LineHeight() const { return lineHeight; }
+    int Ascent() const { return ascent; }
+    // The dialog base units of this face: a dialog unit is baseX / 4 pixels across and
+    // baseY / 8 pixels down.
+    int BaseUnitX() const { return baseX; }
+    int BaseUnitY() const { return baseY; }
+
+    // Advance width in pixels of a line of text (no line breaks are looked at).
+    int Width(std::u16string_view text) const;
+    // Draws one line with its cell's top-left corner at x, y; returns its width.
+    int Draw(Canvas& canvas, int x, int y, std::u16string_view text, uint32_t rgb) const;
+
+    // Breaks text into lines no wider than width: at CR LF, LF or CR, and between words; a word
+    // wider than the line is cut between characters. Spaces at a soft break are dropped.
+    std::vector<std::u16string_view> Wrap(std::u16string_view text, int width) const;
+
+private:
+    _TTF_Font* font = nullptr;
+    int lineHeight = 0;
+    int ascent = 0;
+    int baseX = 0;
+    int baseY = 0;
+};
