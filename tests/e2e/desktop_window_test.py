@@ -278,8 +278,12 @@ def sound_devices(xvfb, binary, workdir):
 
 def no_display(binary, workdir):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-    done = subprocess.run([binary, "--home", os.path.join(workdir, "h-nodisplay")], env=env, capture_output=True,
-                          text=True, timeout=30)
+    try:
+        done = subprocess.run([binary, "--home", os.path.join(workdir, "h-nodisplay")], env=env,
+                              capture_output=True, text=True, timeout=30)
+    except subprocess.TimeoutExpired:
+        check(False, "without a display the program did not end")
+        return
     check(done.returncode == 1, "without a display the program exited %d" % done.returncode)
     lines = done.stderr.strip().splitlines()
     check(len(lines) == 1 and lines[0].strip(), "without a display it said %r, not one line" % done.stderr)

@@ -377,13 +377,57 @@ TEST(SdlHostScale, LargestWholeScaleThatFitsTheDesktop) {
     }
 }
 
+// Sets environment variables for a scope and puts the old values back.
+class ScopedEnvironment {
+public:
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved.push_back({name, old != nullptr, old != nullptr ? old : ""});
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+            if (it->had) {
+                setenv(it->name.c_str(), it->value.c_str(), 1);
+            } else {
+                unsetenv(it->name.c_str());
+            }
+        }
+    }
+
+private:
+    struct Saved {
+        std::string name;
+        bool had;
+        std::string value;
+    };
+    std::vector<Saved> saved;
+};
+
 TEST(SdlHostOpen, NoDisplayIsOneClearLineAndNoHost) {
-    setenv("SDL_VIDEODRIVER", "no-such-display", 1);
-    std::string error;
-    std::unique_ptr<Host> host = CreateSdlHost(SdlHostOptions{}, error);
-    EXPECT_EQ(host, nullptr);
-    EXPECT_NE(error.find("cannot open a window"), std::string::npos) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    const struct {
+        const char* name;
+        const char* driver;  // SDL_VIDEODRIVER, null: unset
+    } cases[] = {
+        {"a driver that does not exist", "no-such-display"},
+        // SDL would fall back to a window in memory only: no use to a player.
+        {"no display at all", nullptr},
+    };
+    for (const auto& c : cases) {
+        ScopedEnvironment environment;
+        environment.Set("SDL_VIDEODRIVER", c.driver);
+        environment.Set("DISPLAY", nullptr);
+        environment.Set("WAYLAND_DISPLAY", nullptr);
+        std::string error;
+        std::unique_ptr<Host> host = CreateSdlHost(SdlHostOptions{}, error);
+        EXPECT_EQ(host, nullptr) << c.name;
+        EXPECT_NE(error.find("cannot open a window"), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << c.name << ": " << error;
+    }
 }
 
 }  // namespace

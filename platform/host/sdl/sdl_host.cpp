@@ -13,6 +13,32 @@ namespace {
 constexpr uint64_t IDLE_SLICE_MS = 1000;
 constexpr uint64_t GAMEPAD_SLICE_MS = 10;
 
+bool IsMemoryOnlyDriver(const char* driver) {
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0 ||
+           SDL_strcasecmp(driver, "evdev") == 0;
+}
+
+// Unless the user named a driver, SDL tries only the ones that can show a window to a player,
+// and skips Wayland where it cannot connect (it would print its own complaint first).
+void ChooseVideoDrivers() {
+    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
+        return;
+    }
+    const bool waylandReachable = SDL_getenv("WAYLAND_DISPLAY") != nullptr || SDL_getenv("XDG_RUNTIME_DIR") != nullptr;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (IsMemoryOnlyDriver(name) || (!waylandReachable && SDL_strcasecmp(name, "wayland") == 0)) {
+            continue;
+        }
+        drivers += drivers.empty() ? "" : ",";
+        drivers += name;
+    }
+    if (!drivers.empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string& error) {
@@ -36,11 +62,21 @@ int SdlHost::SetUp(const SdlHostOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_APP_NAME, "Colvanta");
     // Gamepads are read by the wait loop itself (see GAMEPAD_SLICE_MS).
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    ChooseVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot open a window (no display?): ") + SDL_GetError();
+        error = std::string("cannot open a window: ") + SDL_GetError() + " (is DISPLAY or WAYLAND_DISPLAY set?)";
         return 0;
     }
     videoReady = true;
+    // Where no display answers, SDL falls back to a window that exists only in memory: that is
+    // no window for a player, unless it was asked for by name (SDL_VIDEODRIVER).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && IsMemoryOnlyDriver(driver) && (wanted == nullptr || SDL_strcasecmp(wanted, driver) != 0)) {
+        error = "cannot open a window: no display answers (is DISPLAY or WAYLAND_DISPLAY set?)";
+        CleanUp();
+        return 0;
+    }
     startTicks = SDL_GetTicks64();
     raiseEvent = SDL_RegisterEvents(1);
     if (raiseEvent == static_cast<Uint32>(-1)) {
