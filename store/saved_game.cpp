@@ -60,8 +60,8 @@ int GuessBoard::SaveEmptyRows(HKEY key) const {
     for (int32_t row = 0; row < rowCount; ++row) {
         WCHAR name[ROW_NAME_CHARS];
         RowValueName(name, row);
-        static const WCHAR EMPTY[1] = {0};
-        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(EMPTY), 0);
+        const WCHAR empty[1] = {0};
+        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(empty), 0);
     }
     return 1;
 }

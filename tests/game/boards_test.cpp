@@ -31,9 +31,9 @@ protected:
     TestSprite pegSprite{14, 13, PEG};
     TestSprite blackSprite{7, 7, BLACK};
     TestSprite whiteSprite{7, 7, WHITE};
-    PegType peg{pegSprite.get(), 14, 13, 1};
-    PegType blackPeg{blackSprite.get(), 7, 7, 1};
-    PegType whitePeg{whiteSprite.get(), 7, 7, 0};
+    PegType peg{pegSprite.Get(), 14, 13, 1};
+    PegType blackPeg{blackSprite.Get(), 7, 7, 1};
+    PegType whitePeg{whiteSprite.Get(), 7, 7, 0};
 };
 
 TEST_F(BoardsTest, GuessRowsStandAtTheirTableHeightsAndOnlyRowsUpToTheCurrentOneDraw) {
@@ -103,7 +103,7 @@ TEST_F(BoardsTest, CountFilledCountsOnlyTheCurrentRowsPegs) {
 TEST_F(BoardsTest, FeedbackCellsAlternateSidesAndFillKeyPegPlacesBlacksFirst) {
     TestSprite cellSprite(14, 11, CELL);
     FeedbackBoard board;
-    board.SetUp(14, 11, &blackPeg, &whitePeg, cellSprite.get());
+    board.SetUp(14, 11, &blackPeg, &whitePeg, cellSprite.Get());
     board.Clear();
     board.Draw(canvas.surface);
     EXPECT_EQ(canvas.Find(CELL), std::vector<Spot>{Spot(112, 195)}) << "after Clear only cell 0's picture";
@@ -149,7 +149,7 @@ TEST_F(BoardsTest, FeedbackCellsAlternateSidesAndFillKeyPegPlacesBlacksFirst) {
 
 TEST_F(BoardsTest, SlotCursorWrapsBothWaysAndFramesTheSlot) {
     TestSprite cursorSprite(15, 14, CURSOR);
-    SlotCursor cursor(cursorSprite.get(), 15, 14);
+    SlotCursor cursor(cursorSprite.Get(), 15, 14);
     cursor.Next();  // before Place there are no slots: it stays put
     cursor.Previous();
     EXPECT_EQ(cursor.index, 0);
@@ -188,7 +188,7 @@ TEST_F(BoardsTest, LevelPipsShowValuePlusOnePips) {
         SCOPED_TRACE(c.value);
         Canvas pips;
         LevelPips levelPips(c.x, c.y, c.step, c.vertical);
-        levelPips.SetSprite(8, 8, pipSprite.get());
+        levelPips.SetSprite(8, 8, pipSprite.Get());
         levelPips.SetValue(c.value);
         levelPips.Draw(pips.surface);
         EXPECT_EQ(pips.Find(PIP), Sorted(c.pips));
@@ -198,7 +198,7 @@ TEST_F(BoardsTest, LevelPipsShowValuePlusOnePips) {
 TEST_F(BoardsTest, HiddenCodeShowsTheCoverUntilRevealedThenOnlyItsPegs) {
     TestSprite coverSprite(75, 13, COVER, false);
     HiddenCode code(75, 13);
-    code.SetUp(coverSprite.get(), 31, 15, 20);
+    code.SetUp(coverSprite.Get(), 31, 15, 20);
     code.SetSlot(0, &peg);
     code.SetSlot(2, &peg);
     code.Draw(canvas.surface);
@@ -214,7 +214,7 @@ TEST_F(BoardsTest, HiddenCodeShowsTheCoverUntilRevealedThenOnlyItsPegs) {
     EXPECT_TRUE(shown.Find(COVER).empty());
     EXPECT_EQ(shown.Find(PEG), Sorted({{31, 15}, {71, 15}}));
 
-    code.SetUp(coverSprite.get(), 31, 15, 20);
+    code.SetUp(coverSprite.Get(), 31, 15, 20);
     EXPECT_EQ(code.revealed, 0) << "SetUp hides the code again";
 }
 

@@ -23,14 +23,14 @@ protected:
     PaletteTest() {
         for (int32_t i = 0; i < 8; ++i) {
             sprites.push_back(std::make_unique<TestSprite>(14, 13, static_cast<uint16_t>(0x100 + i)));
-            colourSet.codePegs[i] = new PegType(sprites.back()->get(), 14, 13, i);
+            colourSet.codePegs[i] = new PegType(sprites.back()->Get(), 14, 13, i);
         }
         sprites.push_back(std::make_unique<TestSprite>(7, 7, WHITE_MARK));
-        colourSet.whiteKeyPeg = new PegType(sprites.back()->get(), 7, 7, 0);
+        colourSet.whiteKeyPeg = new PegType(sprites.back()->Get(), 7, 7, 0);
         sprites.push_back(std::make_unique<TestSprite>(7, 7, BLACK_MARK));
-        colourSet.blackKeyPeg = new PegType(sprites.back()->get(), 7, 7, 1);
+        colourSet.blackKeyPeg = new PegType(sprites.back()->Get(), 7, 7, 1);
         sprites.push_back(std::make_unique<TestSprite>(7, 7, CROSS_MARK));
-        colourSet.crossMarkerPeg = new PegType(sprites.back()->get(), 7, 7, 2);
+        colourSet.crossMarkerPeg = new PegType(sprites.back()->Get(), 7, 7, 2);
         colourSet.colourCount = 8;
     }
     static constexpr uint16_t WHITE_MARK = 0x201;

@@ -2,15 +2,28 @@
 // whose pixels say where they were drawn.
 #pragma once
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "gfx/colour.h"
 #include "gfx/sprite.h"
 #include "gfx/surface.h"
+#include "platform/embedded_resources.h"
 #include "platform/gapi.h"
+#include "platform/host/headless/headless_host.h"
+#include "platform/platform.h"
+#include "platform/random_source.h"
+#include "platform/registry.h"
+#include "platform/window.h"
 
 namespace rulesTest {
 
@@ -66,7 +79,7 @@ public:
         pixels[0] = colour;
         sprite = Sprite{pixels.data(), width, height};
     }
-    Sprite* get() { return &sprite; }
+    Sprite* Get() { return &sprite; }
 
 private:
     std::vector<uint16_t> pixels;
@@ -79,5 +92,130 @@ inline std::vector<Spot> Sorted(std::vector<Spot> spots) {
     });
     return spots;
 }
+
+// A whole BMP file of one colour (24 bits a pixel), followed by the two zero bytes every
+// compiled-in resource carries.
+inline std::vector<unsigned char> SolidBitmap(int32_t width, int32_t height, COLORREF colour) {
+    const uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+    const uint32_t dataBytes = rowBytes * static_cast<uint32_t>(height);
+    std::vector<unsigned char> file(54 + dataBytes + 2, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            file[at + i] = static_cast<unsigned char>(v >> (8 * i));
+        }
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, 54 + dataBytes);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(width));
+    put32(22, static_cast<uint32_t>(height));
+    file[26] = 1;
+    file[28] = 24;
+    put32(34, dataBytes);
+    for (int32_t row = 0; row < height; ++row) {
+        for (int32_t col = 0; col < width; ++col) {
+            const size_t at = 54 + row * rowBytes + col * 3;
+            file[at] = static_cast<unsigned char>(colour >> 16);     // blue
+            file[at + 1] = static_cast<unsigned char>(colour >> 8);  // green
+            file[at + 2] = static_cast<unsigned char>(colour);       // red
+        }
+    }
+    return file;
+}
+
+// A fresh handset platform for one test: a headless host, an empty home folder, the bitmaps the
+// test gives (none by default), a trace the test can read, the game's registry key open and a
+// window to own timers.
+class TestPlatform {
+public:
+    struct Bitmap {
+        uint32_t number;
+        int32_t width;
+        int32_t height;
+        COLORREF colour;
+    };
+
+    explicit TestPlatform(const std::vector<Bitmap>& bitmaps = {}) {
+        char pattern[] = "/tmp/colvanta-rules-XXXXXX";
+        home = mkdtemp(pattern);
+        for (const Bitmap& bitmap : bitmaps) {
+            files.push_back(SolidBitmap(bitmap.width, bitmap.height, bitmap.colour));
+        }
+        for (size_t i = 0; i < bitmaps.size(); ++i) {
+            resources.push_back(
+                EmbeddedResource{"bitmap", bitmaps[i].number, "test.bmp", files[i].data(), files[i].size() - 2});
+        }
+        traceFile = tmpfile();
+        host = HeadlessHost::FromText("");
+        PlatformConfig config;
+        config.home = home;
+        config.trace = traceFile;
+        config.resources = std::span<const EmbeddedResource>(resources);
+        platform = std::make_unique<Platform>(*host, config);
+        RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Brenholt\\Colvanta", 0, nullptr, REG_OPTION_NON_VOLATILE, 0,
+                        nullptr, &key, nullptr);
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = Platform::ProgramInstance();
+        windowClass.lpszClassName = u"RulesTestWindow";
+        RegisterClassW(&windowClass);
+        window = CreateWindowExW(0, u"RulesTestWindow", u"rules", WS_POPUP, 0, 0, 176, 220, nullptr, nullptr,
+                                 Platform::ProgramInstance(), nullptr);
+    }
+    ~TestPlatform() {
+        if (window != nullptr) {
+            DestroyWindow(window);
+        }
+        if (key != nullptr) {
+            RegCloseKey(key);
+        }
+        platform.reset();
+        host.reset();
+        fclose(traceFile);
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+    TestPlatform(const TestPlatform&) = delete;
+    TestPlatform& operator=(const TestPlatform&) = delete;
+
+    HINSTANCE Instance() const { return Platform::ProgramInstance(); }
+
+    // Every value from Random is the next of `values`, the last one repeating.
+    void ScriptRandom(std::vector<uint32_t> values) {
+        auto next = std::make_shared<size_t>(0);
+        platform->GetRandom().OverrideForTest([values, next]() {
+            const uint32_t value = values[*next < values.size() ? *next : values.size() - 1];
+            ++*next;
+            return value;
+        });
+    }
+
+    // The trace written so far.
+    std::string TraceText() {
+        fflush(traceFile);
+        std::string text;
+        rewind(traceFile);
+        char buffer[512];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, traceFile)) > 0) {
+            text.append(buffer, n);
+        }
+        fseek(traceFile, 0, SEEK_END);
+        return text;
+    }
+
+    HKEY key = nullptr;
+    HWND window = nullptr;
+
+private:
+    std::string home;
+    std::vector<std::vector<unsigned char>> files;
+    std::vector<EmbeddedResource> resources;
+    FILE* traceFile = nullptr;
+    std::unique_ptr<HeadlessHost> host;
+    std::unique_ptr<Platform> platform;
+};
 
 }  // namespace rulesTest
