@@ -203,8 +203,15 @@ std::string ResolveHomeFolder(const std::string& homeOption, const char* colvant
     if (home[0] != '/' && !workingDir.empty()) {
         home = workingDir + "/" + home;
     }
-    while (home.size() > 1 && home.back() == '/') {
-        home.pop_back();
+    // One slash between names and none at the end, however the parts were written.
+    std::string tidy;
+    for (char c : home) {
+        if (c != '/' || tidy.empty() || tidy.back() != '/') {
+            tidy.push_back(c);
+        }
     }
-    return home;
+    while (tidy.size() > 1 && tidy.back() == '/') {
+        tidy.pop_back();
+    }
+    return tidy;
 }

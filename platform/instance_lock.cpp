@@ -105,7 +105,7 @@ int InstanceLock::OpenSocket(bool bindIt) {
         if (bindIt) {
             unlink(path.c_str());  // a socket left by a copy that was killed; we hold the lock
             // Made owner-only from the start: nobody else can connect, whatever the folder allows.
-            mode_t old = umask(0077);
+            mode_t old = umask(0177);
             done = bind(fd, generic, sizeof address) == 0 && listen(fd, 4) == 0;
             umask(old);
         } else {

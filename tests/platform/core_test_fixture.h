@@ -1,0 +1,187 @@
+// A fresh platform for one test of the platform core: its own home folder, a headless host
+// running the given script, the trace kept in memory, and a window class whose procedure writes
+// every message it gets into a log, so a test can read what arrived in which order.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/embedded_resources.h"
+#include "platform/host/headless/headless_host.h"
+#include "platform/platform.h"
+#include "platform/window.h"
+#include "platform/window_manager.h"
+#include "support/temp_folder.h"
+
+struct CoreOptions {
+    std::string script;
+    DisplayMode display = DisplayMode::Rgb565;
+    std::optional<std::span<const EmbeddedResource>> resources;
+    InstanceLock* instance = nullptr;
+    uint32_t seed = 1;
+};
+
+class CoreFixture {
+public:
+    explicit CoreFixture(const CoreOptions& options = CoreOptions()) : host(HeadlessHost::FromText(options.script)) {
+        traceFile = open_memstream(&traceBuffer, &traceSize);
+        PlatformConfig config;
+        config.home = folder.Path();
+        config.display = options.display;
+        config.resources = options.resources;
+        config.instance = options.instance;
+        config.seed = options.seed;
+        config.trace = traceFile;
+        platform = std::make_unique<Platform>(*host, config);
+        current = this;
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = LoggingProc;
+        windowClass.lpszClassName = CLASS_NAME;
+        RegisterClassW(&windowClass);
+    }
+    ~CoreFixture() {
+        platform.reset();
+        std::fclose(traceFile);
+        std::free(traceBuffer);
+        current = nullptr;
+    }
+    CoreFixture(const CoreFixture&) = delete;
+    CoreFixture& operator=(const CoreFixture&) = delete;
+
+    static constexpr const WCHAR* CLASS_NAME = u"Test.Window";
+
+    // A window of the logging class; messages to it are logged as "<name>:<message>[:wParam]".
+    HWND MakeWindow(const std::string& name, DWORD style = 0, HWND parent = nullptr, int id = 0) {
+        std::u16string title(name.begin(), name.end());
+        creating = name;
+        HWND window = CreateWindowExW(0, CLASS_NAME, title.c_str(), style, 0, 0, 176, 220, parent,
+                                      reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+        creating.clear();
+        return window;
+    }
+
+    // The program's loop: runs until the quit message, as WinMain does.
+    int RunLoop() {
+        MSG message = {};
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        return static_cast<int>(message.wParam);
+    }
+
+    std::string Trace() {
+        std::fflush(traceFile);
+        return std::string(traceBuffer, traceSize);
+    }
+    std::vector<std::string> TraceLines() {
+        std::vector<std::string> lines;
+        std::string text = Trace();
+        for (size_t start = 0, end; start < text.size(); start = end + 1) {
+            end = text.find('\n', start);
+            lines.push_back(text.substr(start, end - start));
+        }
+        return lines;
+    }
+
+    Platform& GetPlatform() { return *platform; }
+    WindowManager& Windows() { return platform->Windows(); }
+    HeadlessHost& Host() { return *host; }
+    const std::string& Home() const { return folder.Path(); }
+
+    std::vector<std::string> log;
+    // Runs inside the procedure before the message is handled by default; answers a result when
+    // it handles the message itself.
+    std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)> onMessage;
+
+    static CoreFixture* current;
+
+private:
+    static const char* MessageName(UINT message) {
+        switch (message) {
+            case WM_CREATE:
+                return "create";
+            case WM_DESTROY:
+                return "destroy";
+            case WM_SETFOCUS:
+                return "setfocus";
+            case WM_KILLFOCUS:
+                return "killfocus";
+            case WM_PAINT:
+                return "paint";
+            case WM_CLOSE:
+                return "close";
+            case WM_KEYDOWN:
+                return "keydown";
+            case WM_KEYUP:
+                return "keyup";
+            case WM_CHAR:
+                return "char";
+            case WM_TIMER:
+                return "timer";
+            case WM_SETTEXT:
+                return "settext";
+            case WM_GETTEXT:
+                return "gettext";
+            default:
+                return nullptr;
+        }
+    }
+
+    static LRESULT LoggingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        CoreFixture* self = current;
+        std::string name;
+        for (const auto& [handle, each] : self->names) {
+            if (handle == window) {
+                name = each;
+            }
+        }
+        if (name.empty()) {
+            // The window being made: its WM_CREATE comes before CreateWindowExW returns.
+            name = self->creating;
+            self->names.push_back({window, name});
+        }
+        const char* text = MessageName(message);
+        std::string entry = name + ":" + (text != nullptr ? text : std::to_string(message));
+        if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_TIMER ||
+            message >= WM_USER) {
+            entry += ":" + std::to_string(wParam);
+        }
+        if (message != WM_SETTEXT && message != WM_GETTEXT) {
+            self->log.push_back(entry);
+        }
+        if (self->onMessage) {
+            std::optional<LRESULT> handled = self->onMessage(window, message, wParam, lParam);
+            if (handled) {
+                return *handled;
+            }
+        }
+        if (message == WM_DESTROY && window == self->quitOnDestroy) {
+            PostQuitMessage(0);
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+public:
+    // The window whose WM_DESTROY ends the loop, as the program's main window does.
+    HWND quitOnDestroy = nullptr;
+
+private:
+    TempFolder folder;
+    std::unique_ptr<HeadlessHost> host;
+    FILE* traceFile = nullptr;
+    char* traceBuffer = nullptr;
+    size_t traceSize = 0;
+    std::unique_ptr<Platform> platform;
+    std::vector<std::pair<HWND, std::string>> names;
+    std::string creating;
+};
+
+inline CoreFixture* CoreFixture::current = nullptr;

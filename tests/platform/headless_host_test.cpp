@@ -1,0 +1,169 @@
+// The headless host on its own: the script run at idle moments, the virtual clock of `wait` and
+// Sleep, key presses one at a time, a slowly fed script, raise wake-ups, bad lines and shots.
+#include "platform/host/headless/headless_host.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/temp_folder.h"
+
+namespace {
+
+using Kind = HostEvent::Kind;
+
+// Events until the close at the script's end (or a limit), as (kind, key or char).
+std::vector<std::pair<Kind, int>> Drain(HeadlessHost& host, int limit = 50) {
+    std::vector<std::pair<Kind, int>> events;
+    HostEvent event;
+    while (limit-- > 0 && host.WaitEvent(HOST_NO_DEADLINE, event)) {
+        events.push_back({event.kind, event.kind == Kind::Char ? event.ch : static_cast<int>(event.key)});
+        if (event.kind == Kind::Close) {
+            break;
+        }
+    }
+    return events;
+}
+
+TEST(HeadlessHostTest, TurnsLinesIntoEventsAndClosesAtTheEnd) {
+    auto host = HeadlessHost::FromText("# opening\nkey LEFT 2\n\ntype hi\nfocus out\nfocus in\nkey 5");
+    std::vector<std::pair<Kind, int>> expected = {
+        {Kind::KeyDown, VK_LEFT}, {Kind::KeyUp, VK_LEFT}, {Kind::KeyDown, VK_LEFT}, {Kind::KeyUp, VK_LEFT},
+        {Kind::Char, 'h'},        {Kind::Char, 'i'},      {Kind::FocusOut, 0},      {Kind::FocusIn, 0},
+        {Kind::KeyDown, '5'},     {Kind::KeyUp, '5'},     {Kind::Close, 0}};
+    EXPECT_EQ(Drain(*host), expected);
+    EXPECT_FALSE(host->ScriptFailed());
+}
+
+TEST(HeadlessHostTest, EachPressWaitsForTheProgramToBeIdle) {
+    auto host = HeadlessHost::FromText("key UP 3\n");
+    HostEvent event;
+    for (int press = 1; press <= 3; ++press) {
+        ASSERT_TRUE(host->WaitEvent(HOST_NO_DEADLINE, event));
+        EXPECT_EQ(event.kind, Kind::KeyDown);
+        EXPECT_EQ(host->IdleCount(), press) << "a press starts only at an idle moment";
+        ASSERT_TRUE(host->WaitEvent(HOST_NO_DEADLINE, event));
+        EXPECT_EQ(event.kind, Kind::KeyUp);
+        EXPECT_EQ(host->IdleCount(), press) << "its release was already queued";
+    }
+}
+
+TEST(HeadlessHostTest, WaitStopsAtEveryDeadlineInsideIt) {
+    auto host = HeadlessHost::FromText("wait 1000\nkey UP\n");
+    HostEvent event;
+    EXPECT_FALSE(host->WaitEvent(300, event));
+    EXPECT_EQ(host->Now(), 300u);
+    EXPECT_FALSE(host->WaitEvent(1000, event)) << "a deadline at the wait's end is inside it";
+    EXPECT_EQ(host->Now(), 1000u);
+    // The wait is used up: a later deadline leaves the clock where the wait ended.
+    ASSERT_TRUE(host->WaitEvent(1500, event));
+    EXPECT_EQ(event.kind, Kind::KeyDown);
+    EXPECT_EQ(host->Now(), 1000u);
+}
+
+TEST(HeadlessHostTest, PauseMovesTheClockAtOnce) {
+    auto host = HeadlessHost::FromText("");
+    host->Pause(4500);
+    EXPECT_EQ(host->Now(), 4500u);
+    host->Pause(0);
+    EXPECT_EQ(host->Now(), 4500u);
+}
+
+TEST(HeadlessHostTest, ABadLineStopsTheRunWithItsNumber) {
+    auto host = HeadlessHost::FromText("key UP\n\nbogus 1\nkey DOWN\n");
+    testing::internal::CaptureStderr();
+    std::vector<std::pair<Kind, int>> events = Drain(*host);
+    std::string stderrText = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(events,
+              (std::vector<std::pair<Kind, int>>{{Kind::KeyDown, VK_UP}, {Kind::KeyUp, VK_UP}, {Kind::Close, 0}}));
+    EXPECT_TRUE(host->ScriptFailed());
+    EXPECT_EQ(stderrText, "script:3: unknown command 'bogus' (commands: key type wait shot focus close)\n");
+}
+
+TEST(HeadlessHostTest, ReadsASlowPipeLineByLineWithoutSpinning) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    HeadlessHost host(fds[0], true);
+    std::thread feeder([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        (void)!write(fds[1], "key ", 4);  // half a line first
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        (void)!write(fds[1], "UP\n", 3);
+    });
+    HostEvent event;
+    auto start = std::chrono::steady_clock::now();
+    std::clock_t cpuBefore = std::clock();
+    ASSERT_TRUE(host.WaitEvent(HOST_NO_DEADLINE, event));
+    EXPECT_EQ(event.kind, Kind::KeyDown);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
+    // Blocked, not polling: the wait used far less processor time than it took.
+    EXPECT_LT(std::clock() - cpuBefore, CLOCKS_PER_SEC / 20);
+    feeder.join();
+    ASSERT_TRUE(host.WaitEvent(HOST_NO_DEADLINE, event));
+    EXPECT_EQ(event.kind, Kind::KeyUp);
+
+    // A raise posted from another thread wakes the blocked read.
+    std::thread raiser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        host.PostRaise();
+    });
+    ASSERT_TRUE(host.WaitEvent(HOST_NO_DEADLINE, event));
+    EXPECT_EQ(event.kind, Kind::Raise);
+    raiser.join();
+    close(fds[1]);
+    ASSERT_TRUE(host.WaitEvent(HOST_NO_DEADLINE, event));
+    EXPECT_EQ(event.kind, Kind::Close);
+}
+
+TEST(HeadlessHostTest, ShotWritesTheShownScreenAsPng) {
+    TempFolder folder;
+    std::string file = folder.File("screen.png");
+    auto host = HeadlessHost::FromText("shot " + file + "\n");
+    std::vector<uint32_t> picture(176 * 220);
+    for (size_t i = 0; i < picture.size(); ++i) {
+        picture[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+    }
+    host->ShowScreen(picture.data(), 176, 220);
+    Drain(*host);
+    ASSERT_FALSE(host->ScriptFailed());
+
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    ASSERT_EQ(rgb->w, 176);
+    ASSERT_EQ(rgb->h, 220);
+    size_t differing = 0;
+    for (int y = 0; y < 220; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch);
+        for (int x = 0; x < 176; ++x) {
+            differing += (row[x] & 0xFFFFFF) != picture[static_cast<size_t>(y) * 176 + x];
+        }
+    }
+    EXPECT_EQ(differing, 0u);
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(loaded);
+}
+
+TEST(HeadlessHostTest, AShotThatCannotBeWrittenStopsTheRun) {
+    auto host = HeadlessHost::FromText("key UP\nshot /no/such/folder/x.png\nkey DOWN\n");
+    testing::internal::CaptureStderr();
+    Drain(*host);
+    std::string stderrText = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(host->ScriptFailed());
+    EXPECT_EQ(stderrText.rfind("script:2: cannot write /no/such/folder/x.png", 0), 0u) << stderrText;
+}
+
+TEST(HeadlessHostTest, KeepsAskingForTheCloseAfterTheEnd) {
+    auto host = HeadlessHost::FromText("");
+    HostEvent event;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(host->WaitEvent(HOST_NO_DEADLINE, event));
+        EXPECT_EQ(event.kind, Kind::Close);
+    }
+}
+
+}  // namespace
