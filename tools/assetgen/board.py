@@ -104,6 +104,10 @@ def _labels(img):
     d(img, 120, 31, "SCORE", LABEL, LABEL_SHADOW)
     d(img, 4, 214, "BACK", LABEL, LABEL_SHADOW)
     d(img, 161, 214, "OK", LABEL, LABEL_SHADOW)
+    # the name pressed into the free corner under the palette
+    name = "COLVANTA"
+    x = 134 + (42 - pixel_font.text_width(name)) // 2
+    d(img, x, 196, name, (0x4C, 0xA8, 0xAE, 255), (0x14, 0x4C, 0x54, 255))
 
 
 def board():

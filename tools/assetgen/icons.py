@@ -25,8 +25,9 @@ def key_ball_icon(size, white):
 def pips_icon(count):
     """count red balls in a row across a 32 x 32 icon, like the level lamps on the board."""
     s = Scene(32, 32)
-    r = 3.4 if count > 3 else 4.2
-    step = 6.2 if count > 3 else 9.5
+    # one size of ball in every icon, like the board's level lamps, so the rows compare at a glance
+    r = 3.2
+    step = 6.3
     x0 = 16.0 - step * (count - 1) / 2.0
     for i in range(count):
         s.add(*ball(x0 + step * i, 16.0, r, rgb(0xFF2A1A), gloss=1.0, ambient=0.55, rim=(0.35, 0.0, 0.0, 0.8)))
