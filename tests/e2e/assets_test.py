@@ -499,7 +499,7 @@ class ExportTest(unittest.TestCase):
             for _, _, name in read_catalogue():
                 with self.subTest(file=name):
                     with open(res_path(name), "rb") as a, open(os.path.join(out, name), "rb") as b:
-                        self.assertEqual(a.read(), b.read())
+                        self.assertTrue(a.read() == b.read(), "the exported %s differs from res/" % name)
         finally:
             shutil.rmtree(out, ignore_errors=True)
 
@@ -519,7 +519,7 @@ class GeneratorTest(unittest.TestCase):
             for _, _, name in read_catalogue():
                 with self.subTest(file=name):
                     with open(res_path(name), "rb") as a, open(os.path.join(out, name), "rb") as b:
-                        self.assertEqual(a.read(), b.read(), "res/%s differs from what the generator draws" % name)
+                        self.assertTrue(a.read() == b.read(), "res/%s differs from what the generator draws" % name)
         finally:
             shutil.rmtree(out, ignore_errors=True)
 
