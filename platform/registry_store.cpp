@@ -412,10 +412,14 @@ std::string RegistryStore::FormatText(const RegistryKeys& keys) {
     std::string out = HEADER;
     out += "\n";
     for (const auto& key : keys) {
-        out += "\n[" + utf16::ToUtf8(key.first) + "]\n";
+        out += "\n[";
+        out += utf16::ToUtf8(key.first);
+        out += "]\n";
         for (const auto& value : key.second) {
             out += value.first.empty() ? std::string("@") : Quote(value.first);
-            out += "=" + FormatValue(value.second) + "\n";
+            out += '=';
+            out += FormatValue(value.second);
+            out += '\n';
         }
     }
     return out;
