@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "platform/winmain.h"
 
 constexpr const WCHAR* MAIN_WINDOW_CLASS = u"Colvanta.MainWindow";
 constexpr const WCHAR* MAIN_WINDOW_TITLE = u"Colvanta";
@@ -12,8 +13,8 @@ constexpr uintptr_t APP_ICON = 101;
 constexpr uintptr_t BOARD_BITMAP = 104;
 constexpr uintptr_t TITLE_BITMAP = 123;
 
-// Runs the program; returns the exit code (the quit message's wParam, or 0 when start-up ends it).
-int WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
+// WinMain (platform/winmain.h) runs the program: the exit code is the quit message's wParam, or 0
+// when start-up ends it.
 // Brings a running copy forward and answers 0, or creates and shows the main window and builds
 // the screen and answers 1.
 int StartUp(HINSTANCE instance);

@@ -1,0 +1,106 @@
+// The cost of one whole frame's copies (background into the back buffer, back buffer into the
+// frame buffer) against the floor of two plain memory copies of the same 77,440 bytes. The ratio
+// counter is the frame's time over the floor's, measured in alternating rounds so that clock and
+// cache drift fall on both alike: 1.0 means the Surfaces add nothing to the copies.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "gfx/surface.h"
+#include "platform/gapi.h"
+
+namespace {
+
+constexpr size_t FRAME_BYTES = 176 * 220 * sizeof(uint16_t);
+constexpr int ROUNDS = 50;
+constexpr int FRAMES_PER_ROUND = 200;
+
+GXDisplayProperties Layout(int64_t which) {
+    if (which == 1) {
+        return GXDisplayProperties{176, 220, -440, 2, 16, kfDirect565};  // rotated frame buffer
+    }
+    return GXDisplayProperties{176, 220, 2, 352, 16, kfDirect565};
+}
+
+// The four Surfaces' part in a frame, with a plain buffer standing for the frame buffer.
+class FrameCopies {
+public:
+    explicit FrameCopies(const GXDisplayProperties& props)
+        : background(props), backBuffer(props), display(props), frame(static_cast<size_t>(display.PixelCount())) {
+        background.AllocateBuffer();
+        backBuffer.AllocateBuffer();
+        if (background.block != nullptr) {
+            std::fill(background.block, background.block + background.PixelCount(), 0x1111);
+        }
+        // Pixel (0, 0) where GXBeginDraw would point into a buffer of this layout.
+        display.SetOrigin(frame.data() - display.lowestOffset);
+    }
+    bool Ready() const { return background.block != nullptr && backBuffer.block != nullptr; }
+    void Compose() {
+        backBuffer.CopyFrom(background);
+        benchmark::ClobberMemory();
+        display.CopyFrom(backBuffer);
+        benchmark::ClobberMemory();
+    }
+
+private:
+    Surface background;
+    Surface backBuffer;
+    Surface display;
+    std::vector<uint16_t> frame;
+};
+
+class TwoMemcpy {
+public:
+    TwoMemcpy() : background(FRAME_BYTES, 0x11), back(FRAME_BYTES, 0), frame(FRAME_BYTES, 0) {}
+    void Copy() {
+        std::memcpy(back.data(), background.data(), FRAME_BYTES);
+        benchmark::ClobberMemory();
+        std::memcpy(frame.data(), back.data(), FRAME_BYTES);
+        benchmark::ClobberMemory();
+    }
+
+private:
+    std::vector<uint8_t> background;
+    std::vector<uint8_t> back;
+    std::vector<uint8_t> frame;
+};
+
+template <typename Work>
+double Seconds(Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < FRAMES_PER_ROUND; ++i) {
+        work();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ComposeFrameCopies(benchmark::State& state) {
+    FrameCopies frame(Layout(state.range(0)));
+    if (!frame.Ready()) {
+        state.SkipWithError("no buffers");
+        return;
+    }
+    for (auto _ : state) {
+        frame.Compose();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(2 * FRAME_BYTES));
+
+    TwoMemcpy floor;
+    double frameSeconds = 0;
+    double floorSeconds = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        frameSeconds += Seconds([&] { frame.Compose(); });
+        floorSeconds += Seconds([&] { floor.Copy(); });
+    }
+    state.counters["ratio"] = floorSeconds > 0 ? frameSeconds / floorSeconds : 0;
+}
+
+BENCHMARK(BM_ComposeFrameCopies)->ArgName("rotated")->Arg(0)->Arg(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
