@@ -2,7 +2,7 @@
 
 import math
 
-from PIL import Image, ImageFilter
+from PIL import ImageFilter
 
 from . import layout, pixel_font, sprites
 from .paint import Scene, TextMask, ball, hole, mix, rgb, rounded_box, smooth, FONT_CONDENSED_BOLD

@@ -1,9 +1,8 @@
 """The help dialog's picture (140 x 104): the handset's keys and what each does in play."""
 
-from PIL import Image
 
 from . import sprites
-from .paint import Scene, TextMask, ball, mix, rgb, rounded_box, FONT_BOLD, FONT_CONDENSED
+from .paint import Scene, TextMask, ball, rgb, rounded_box, FONT_CONDENSED
 
 W, H = 140, 104
 PAPER = rgb(0xFFFFFF)

@@ -5,9 +5,8 @@ a white caption. The captions carry a dark outline, so the soft edge of every le
 that outline and never into the key colour.
 """
 
-from PIL import Image
 
-from .paint import Scene, TextMask, ball, mix, rgb, rounded_box, FONT_BOLD, CLEAR
+from .paint import Scene, TextMask, ball, mix, rgb, rounded_box, FONT_BOLD
 
 LINE_STEP = 20
 CURSOR_W, CURSOR_H = 96, 15

@@ -6,7 +6,7 @@ import math
 from PIL import Image, ImageFilter
 
 from . import layout
-from .paint import Scene, ball, hole, mix, rgb, rounded_box, CLEAR
+from .paint import Scene, ball, hole, mix, rgb
 
 # What the pegs sit on: their soft edges are blended towards the colour of a board hole.
 HOLE_DEPTH = rgb(0x0C3038)
