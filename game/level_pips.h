@@ -25,8 +25,8 @@ public:
     // Saved game (defined with the store).
     // "Level" = 100 when none (no game to resume), else value; 1 when written.
     int SaveLevel(HKEY key, bool none) const;
-    // 1 when "Level" names a level to resume (0-3), and with apply that level becomes value.
-    // 0 when it is missing, 100, or any other number: a damaged value is no saved game.
+    // 1 when "Level" names a game to resume, and with apply its level becomes value.
+    // 0 when it is missing or 100; a damaged value outside 0-3 resumes as level 0.
     int LoadLevel(HKEY key, bool apply);
 
     Sprite* sprite;  // not owned

@@ -44,14 +44,14 @@ int LevelPips::LoadLevel(HKEY key, bool apply) {
     if (!ReadNumber(key, u"Level", level)) {
         return 0;
     }
-    // Only 0-3 are ever stored for a game to resume. 100 marks a finished game, and any other
-    // number comes from a damaged store: both mean there is nothing to resume, so no level the
-    // game does not have can reach the board.
-    if (level > static_cast<DWORD>(MAX_LEVEL)) {
+    if (level == static_cast<DWORD>(LEVEL_NONE)) {
         return 0;
     }
+    // Only 0-3 are ever stored for a game to resume; any other number comes from a damaged store.
+    // Such a game still resumes, played as level 0 as the game plays any level it does not have,
+    // so no level outside the column's four pips reaches the board.
     if (apply) {
-        value = static_cast<int32_t>(level);
+        value = level <= static_cast<DWORD>(MAX_LEVEL) ? static_cast<int32_t>(level) : 0;
     }
     return 1;
 }

@@ -80,13 +80,16 @@ TEST_F(SavedGameTest, TheLevelRoundTripsAndAFinishedGameIsNotResumable) {
     EXPECT_EQ(levelPips.LoadLevel(platform.key, true), 0);
 }
 
-// A "Level" the game never writes is no saved game: nothing outside 0-3 reaches the level column.
-TEST_F(SavedGameTest, ADamagedLevelIsNoSavedGame) {
+// A "Level" the game never writes still names a saved game, played as level 0: nothing outside 0-3
+// reaches the level column.
+TEST_F(SavedGameTest, ADamagedLevelResumesAsLevelZero) {
     for (DWORD damaged : {4u, 99u, 101u, 0x80000000u, 0xFFFFFFFFu}) {
         SetNumber(u"Level", damaged);
         levelPips.SetValue(1);
-        EXPECT_EQ(levelPips.LoadLevel(platform.key, true), 0) << damaged;
-        EXPECT_EQ(levelPips.value, 1);
+        EXPECT_EQ(levelPips.LoadLevel(platform.key, false), 1) << damaged;
+        EXPECT_EQ(levelPips.value, 1) << "without apply the value stays";
+        EXPECT_EQ(levelPips.LoadLevel(platform.key, true), 1) << damaged;
+        EXPECT_EQ(levelPips.value, 0) << damaged;
     }
 }
 
