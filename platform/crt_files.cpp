@@ -206,7 +206,11 @@ BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags) {
             return FALSE;
         }
     } else if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-        return FALSE;
+        // A file system without that rename: a hard link never replaces anything either.
+        if ((errno != EINVAL && errno != ENOSYS) || link(from.c_str(), to.c_str()) != 0) {
+            return FALSE;
+        }
+        unlink(from.c_str());
     }
     if ((flags & MOVEFILE_WRITE_THROUGH) != 0) {
         SyncPath(FolderOf(to), O_RDONLY | O_DIRECTORY);

@@ -468,7 +468,16 @@ int RegistryStore::ParseText(const std::string& text, RegistryKeys& keys) {
         RegistryValue value;
         if (line[0] == '[') {
             if (ParseSectionLine(line, path)) {
-                section = &keys[path];
+                // Sections differing only in case are one key, as they are when opened.
+                section = nullptr;
+                for (auto& entry : keys) {
+                    if (SamePath(entry.first, path)) {
+                        section = &entry.second;
+                    }
+                }
+                if (section == nullptr) {
+                    section = &keys[path];
+                }
             } else {
                 section = nullptr;  // the values of a section that cannot be named have no home
                 clean = false;

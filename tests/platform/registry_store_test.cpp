@@ -128,12 +128,15 @@ TEST(RegistryStoreTest, TheFileIsTheTextAPersonReadsAndEdits) {
     TempFolder::WriteAll(home.File("registry.reg"),
                          "Windows Registry Editor Version 5.00\r\n\r\n"
                          "[HKEY_CURRENT_USER\\SOFTWARE\\Brenholt\\Colvanta]\r\n"
-                         "\"Level\"=dword:0000000A\r\n");
+                         "\"Level\"=dword:0000000A\r\n"
+                         "[hkey_current_user\\software\\brenholt\\colvanta]\r\n"
+                         "\"LS\"=\"HHHH\"\r\n");
     RegistryStore edited(home.Path());
     bool created = true;
     HKEY key = OpenGameKey(edited, &created);
     EXPECT_FALSE(created);
     EXPECT_EQ(Get(edited, key, u"Level").data, Dword(10));
+    EXPECT_EQ(Get(edited, key, u"LS").data, Bytes(u"HHHH"));
     EXPECT_EQ(edited.SetAsidePath(), "");
 }
 
