@@ -149,7 +149,7 @@ def _pixel_art(art, colours):
     return img
 
 
-CELL_PLATE = (0x185860, 0x3A9098, 0x0E3A42)  # face, lit edge, shaded edge
+CELL_PLATE = (0x15505A, 0x3A9098, 0x0C363E)  # face, lit edge, shaded edge
 CELL_HOLE = [
     ".ab.",
     "abcc",
