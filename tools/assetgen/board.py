@@ -125,12 +125,16 @@ LETTER_COLOURS = [0xE82020, 0xFF8A10, 0xFFD820, 0x2CC040, 0x2C5CFF, 0xA040E0, 0x
 def title(board_image):
     """The board faded, the name across the top in peg colours, the menu area kept calm."""
     w, h = layout.SCREEN_W, layout.SCREEN_H
-    base = board_image.crop((0, 0, w, h)).convert("RGB").filter(ImageFilter.GaussianBlur(1.2))
+    crop = board_image.crop((0, 0, w, h)).convert("RGB")
+    base = crop.filter(ImageFilter.GaussianBlur(1.2))
+    soft = crop.filter(ImageFilter.GaussianBlur(3.5)).load()
     px = base.load()
     shade = (0.05, 0.17, 0.20)
     for y in range(h):
         for x in range(w):
-            r, g, b = px[x, y]
+            # the top, behind the name, is blurred further so the panels there fade away
+            top_blur = 1.0 - smooth(50, 66, y)
+            r, g, b = (int(round(c0 * (1 - top_blur) + c1 * top_blur)) for c0, c1 in zip(px[x, y], soft[x, y]))
             # calmer (darker, flatter) where the menus stand
             mx = max(0.0, max(30 - x, x - 152) / 14.0)
             my = max(0.0, max(64 - y, y - 214) / 14.0)
