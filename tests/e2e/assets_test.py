@@ -19,7 +19,6 @@ import unittest
 
 ARGS = None
 KEY = (0xF9, 0x39, 0xC6)
-KEY_RGB = (0xF9, 0x39, 0xC6)
 
 # number: (width, height, how it is drawn)
 BITMAPS = {
@@ -151,7 +150,7 @@ class BitmapFormatTest(unittest.TestCase):
                     if (x, y) in near:
                         self.assertEqual(c, near[(x, y)])
                     elif drawn == "keyed":
-                        self.assertTrue(c == KEY_RGB or not packs_to_key(c), "pixel %r is %r" % ((x, y), c))
+                        self.assertTrue(c == KEY or not packs_to_key(c), "pixel %r is %r" % ((x, y), c))
                     else:
                         self.assertFalse(packs_to_key(c), "pixel %r is %r" % ((x, y), c))
 
@@ -282,7 +281,7 @@ class MenuPictureTest(unittest.TestCase):
                                if not transparent(number, x, y)]
                     self.assertGreater(len(caption), 60, "no caption")
             with self.subTest(menu=number, background="key"):
-                clear = sum(1 for _, _, c in pic.pixels() if c == KEY_RGB)
+                clear = sum(1 for _, _, c in pic.pixels() if c == KEY)
                 self.assertGreater(clear, pic.width * pic.height // 2)
 
     def test_crazy_game_is_dark_red_and_the_others_white(self):
