@@ -26,6 +26,15 @@ uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
     return (r << 16) | (g << 8) | b;
 }
 
+struct ModeName {
+    const char* text;
+    DisplayMode mode;
+};
+const ModeName MODE_NAMES[] = {{"565", DisplayMode::Rgb565},
+                               {"555", DisplayMode::Rgb555},
+                               {"rotated", DisplayMode::Rotated},
+                               {"8bpp", DisplayMode::Bpp8}};
+
 }  // namespace
 
 GXDisplayProperties DisplayPropertiesFor(DisplayMode mode) {
@@ -53,18 +62,10 @@ GXDisplayProperties DisplayPropertiesFor(DisplayMode mode) {
 }
 
 bool ParseDisplayMode(const char* text, DisplayMode& mode) {
-    struct Name {
-        const char* text;
-        DisplayMode mode;
-    };
-    static const Name NAMES[] = {{"565", DisplayMode::Rgb565},
-                                 {"555", DisplayMode::Rgb555},
-                                 {"rotated", DisplayMode::Rotated},
-                                 {"8bpp", DisplayMode::Bpp8}};
     if (text == nullptr) {
         return false;
     }
-    for (const Name& name : NAMES) {
+    for (const ModeName& name : MODE_NAMES) {
         if (std::strcmp(text, name.text) == 0) {
             mode = name.mode;
             return true;

@@ -17,8 +17,8 @@ void NoteStartupArguments(int argc, char** argv, char** /*envp*/) {
 
 // glibc calls .init_array entries of the program with (argc, argv, envp); priority 101 runs this
 // before every ordinary static constructor.
-__attribute__((section(".init_array.00101"), used)) void (*const noteStartupArguments)(int, char**,
-                                                                                       char**) = NoteStartupArguments;
+__attribute__((section(".init_array.00101"), used)) void (*const NOTE_STARTUP_ARGUMENTS)(int, char**,
+                                                                                         char**) = NoteStartupArguments;
 
 Display* CurrentDisplay() {
     Platform* platform = Platform::CurrentOrNull();

@@ -5,6 +5,8 @@
 namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
+// The smallest code point each sequence length may carry: anything below is an overlong form.
+const char32_t LOWEST_OF_LENGTH[] = {0, 0, 0x80, 0x800, 0x10000};
 
 void AppendUtf16(std::u16string& out, char32_t c) {
     if (c >= 0x10000) {
@@ -39,8 +41,7 @@ std::u16string Utf8ToUtf16(std::string_view text) {
             }
             c = (c << 6) | (next & 0x3F);
         }
-        static const char32_t LOWEST[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!good || c < LOWEST[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        if (!good || c < LOWEST_OF_LENGTH[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
             AppendUtf16(out, REPLACEMENT);
             ++i;
             continue;
