@@ -162,8 +162,8 @@ void DialogManager::PaintEdit(Canvas& canvas, Control& control, const RECT& rect
     const std::u16string& value = edit.Text();
     const int width = rect.right - rect.left;
     const int line = text.LineHeight();
-    canvas.FillRect(rect, PAGE);
     if ((control.style & ES_MULTILINE) != 0) {
+        canvas.FillRect(rect, PAGE);
         int y = rect.top;
         for (std::u16string_view each : text.Wrap(value, width - 2)) {
             text.Draw(canvas, rect.left + 1, y, each, INK);
@@ -174,15 +174,18 @@ void DialogManager::PaintEdit(Canvas& canvas, Control& control, const RECT& rect
     const std::u16string_view all(value);
     const int caretX = text.Width(all.substr(0, static_cast<size_t>(edit.Caret())));
     // Scrolled sideways just enough to keep the caret inside the field.
-    const int room = std::max(width - 3, 1);
+    const int room = std::max(width - 2, 1);
     if (caretX - control.scrollX > room) {
         control.scrollX = caretX - room;
     }
     if (caretX < control.scrollX) {
         control.scrollX = caretX;
     }
-    const int x = rect.left + 1 - control.scrollX;
+    const int x = rect.left - control.scrollX;
     const int y = rect.top;
+    // Only the band the line and its rule take is the field's own: a field taller than the rows
+    // it lies among (the name field is 18 pixels, the rows 16 apart) leaves the next row whole.
+    canvas.FillRect(RECT{rect.left, rect.top, rect.right, std::min<LONG>(rect.bottom, rect.top + line + 3)}, PAGE);
     text.Draw(canvas, x, y, all, INK);
     if (edit.HasSelection()) {
         const int from = x + text.Width(all.substr(0, static_cast<size_t>(edit.SelectionStart())));

@@ -1,0 +1,352 @@
+// The modal dialog machinery as a dialog procedure meets it: the loop and its result, the focus of
+// the window behind, the soft keys and Back, the program closing under a dialog, scrolling, and
+// the picture on the screen.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/gdi.h"
+#include "platform/window.h"
+#include "platform/window_manager.h"
+#include "support/dialog_fixture.h"
+
+namespace {
+
+constexpr UINT HELP_BAR = 151;   // "Done" (40032), then an unlabelled key (40045)
+constexpr UINT ABOUT_BAR = 153;  // "Cancel" (40032) alone
+constexpr uint32_t PAGE = 0xFFFFFF;
+
+// A page with a caption, a text and an edit field that takes the focus.
+const char SMALL[] =
+    "DIALOG 900\nSIZE 100 60\nSTYLE 0x80C00000\nCAPTION \"Title\"\nFONT 9 \"Nina\"\n"
+    "CONTROL LTEXT 5 4 4 80 8 0x50000000 \"Hello there\"\n"
+    "CONTROL EDIT 6 4 40 80 12 0x50010000 \"abc\"\n";
+
+// A page much taller than the screen, with a text at its very bottom.
+const char TALL[] =
+    "DIALOG 901\nSIZE 100 400\nSTYLE 0x80E00000\nCAPTION \"Tall\"\nFONT 9 \"Nina\"\n"
+    "CONTROL LTEXT 7 4 0 80 8 0x50000000 \"Top line\"\n"
+    "CONTROL LTEXT 8 4 390 80 8 0x50000000 \"Bottom line\"\n";
+
+// The same page without WS_VSCROLL.
+const char TALL_FIXED[] =
+    "DIALOG 902\nSIZE 100 400\nSTYLE 0x80C00000\nFONT 9 \"Nina\"\n"
+    "CONTROL LTEXT 8 4 390 80 8 0x50000000 \"Bottom line\"\n";
+
+// What the dialog procedure heard, and how it answers.
+struct Recorder {
+    UINT bar = 0;               // soft-key bar made in WM_INITDIALOG, 0 for none
+    bool overrideBack = false;  // Back taken over as the high-score dialog does
+    int endOn = -1;             // a command that ends the dialog with itself as the result
+    std::vector<std::string> log;
+};
+Recorder* recorder = nullptr;
+
+std::string Hex(LPARAM value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lx", static_cast<unsigned long>(value));
+    return text;
+}
+
+BOOL RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    Recorder& r = *recorder;
+    switch (message) {
+        case WM_INITDIALOG: {
+            r.log.push_back("init:" + std::to_string(lParam));
+            SHINITDLGINFO info{SHIDIM_FLAGS, dialog, SHIDIF_SIZEDLGFULLSCREEN};
+            EXPECT_TRUE(SHInitDialog(&info));
+            if (r.bar != 0) {
+                SHMENUBARINFO bar{};
+                bar.cbSize = 36;
+                bar.hwndParent = dialog;
+                bar.nToolBarId = r.bar;
+                EXPECT_TRUE(SHCreateMenuBar(&bar));
+                if (r.overrideBack) {
+                    SendMessageW(bar.hwndMB, SHCMBM_OVERRIDEKEY, VK_ESCAPE, 0x00030003);
+                }
+            }
+            return TRUE;
+        }
+        case WM_COMMAND:
+            r.log.push_back("command:" + std::to_string(LOWORD(wParam)));
+            if (LOWORD(wParam) == r.endOn) {
+                EndDialog(dialog, r.endOn);
+                return TRUE;
+            }
+            return FALSE;
+        case WM_HOTKEY:
+            r.log.push_back("hotkey:" + Hex(lParam));
+            return FALSE;
+        case WM_CLOSE:
+            r.log.push_back("close");
+            EndDialog(dialog, 0);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+// A plain window standing for the program's main window: it logs its focus, closes and paints.
+std::vector<std::string>* mainLog = nullptr;
+LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (mainLog != nullptr) {
+        if (message == WM_SETFOCUS) {
+            mainLog->push_back("setfocus");
+        } else if (message == WM_KILLFOCUS) {
+            mainLog->push_back("killfocus");
+        } else if (message == WM_CLOSE) {
+            mainLog->push_back("close");
+            return 0;
+        } else if (message == WM_KEYDOWN) {
+            mainLog->push_back("key");
+        }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class DialogManagerTest : public ::testing::Test {
+protected:
+    DialogManagerTest() {
+        recorder = &r;
+        mainLog = &mainEvents;
+    }
+    ~DialogManagerTest() override {
+        recorder = nullptr;
+        mainLog = nullptr;
+    }
+
+    HWND MakeMain() {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = MainProc;
+        windowClass.lpszClassName = u"Test.Main";
+        RegisterClassW(&windowClass);
+        HWND main =
+            CreateWindowExW(0, u"Test.Main", u"main", WS_VISIBLE, 0, 0, 176, 220, nullptr, nullptr, nullptr, nullptr);
+        SetFocus(main);
+        mainEvents.clear();
+        return main;
+    }
+
+    INT_PTR Run(const char* text, HWND owner = nullptr, LPARAM param = 0) {
+        return DialogBoxIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(text), owner, RecordingProc, param);
+    }
+
+    HWND Item(int id) { return GetDlgItem(f.Dialogs().ActiveDialog(), id); }
+
+    DialogFixture f;
+    Recorder r;
+    std::vector<std::string> mainEvents;
+};
+
+TEST_F(DialogManagerTest, RunsUntilEndDialogAndAnswersItsResult) {
+    r.endOn = IDOK;
+    f.host.Key(VK_F8);      // a key the dialog does not use
+    f.host.Key(VK_RETURN);  // the action key is OK
+    const INT_PTR result = Run(SMALL, nullptr, 4321);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"init:4321", "command:1"}));
+    EXPECT_EQ(f.TraceLines("dialog"), (std::vector<std::string>{"dialog 900 open", "dialog 900 close 1"}));
+    EXPECT_EQ(f.Dialogs().ActiveDialog(), nullptr);
+}
+
+TEST_F(DialogManagerTest, RefusesWhatIsNotATemplate) {
+    EXPECT_EQ(Run("SIZE 10 10\n"), -1);
+    EXPECT_EQ(DialogBoxIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(SMALL), nullptr, nullptr, 0), -1);
+    EXPECT_EQ(Run(SMALL, reinterpret_cast<HWND>(0x1234)), -1);  // an owner that is no window
+    EXPECT_TRUE(r.log.empty());
+    EXPECT_TRUE(f.TraceLines("dialog").empty());
+}
+
+TEST_F(DialogManagerTest, TheWindowBehindLosesTheFocusAndGetsItBack) {
+    HWND main = MakeMain();
+    f.host.Check([&] {
+        // The field, the first control that takes the focus, has it; the window behind heard so.
+        EXPECT_EQ(GetFocus(), Item(6));
+        EXPECT_EQ(mainEvents, (std::vector<std::string>{"killfocus"}));
+    });
+    // The screen's focus leaves and returns while the dialog is up: that concerns the dialog, not
+    // the window behind (which would repaint itself over the dialog).
+    f.host.Event(HostEvent::Kind::FocusOut);
+    f.host.Event(HostEvent::Kind::FocusIn);
+    f.host.Check([&] {
+        EXPECT_EQ(mainEvents, (std::vector<std::string>{"killfocus"}));
+        EXPECT_EQ(GetFocus(), Item(6));
+    });
+    f.host.Key(VK_LEFT);  // keys go to the dialog, not to the window behind
+    r.endOn = IDCANCEL;
+    f.host.Key(VK_ESCAPE);
+    EXPECT_EQ(Run(SMALL, main), IDCANCEL);
+    EXPECT_EQ(mainEvents, (std::vector<std::string>{"killfocus", "setfocus"}));
+    EXPECT_EQ(GetFocus(), main);
+    EXPECT_TRUE(f.GetPlatform().Windows().NeedsPaint(main));
+}
+
+TEST_F(DialogManagerTest, SoftKeysBackAndActionGiveTheirCommands) {
+    const struct {
+        const char* what;
+        UINT bar;
+        bool overrideBack;
+        UINT key;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"left soft key", HELP_BAR, false, VK_F1, {"command:40032"}},
+        {"right soft key", HELP_BAR, false, VK_F2, {"command:40045"}},
+        {"a bar with one key", ABOUT_BAR, false, VK_F2, {}},
+        {"no bar", 0, false, VK_F1, {}},
+        {"Back is Cancel", HELP_BAR, false, VK_ESCAPE, {"command:2"}},
+        {"Back taken over", HELP_BAR, true, VK_ESCAPE, {"hotkey:1b0000", "hotkey:1b1000"}},
+        {"action", 0, false, VK_RETURN, {"command:1"}},
+    };
+    for (const auto& c : cases) {
+        DialogFixture fixture;
+        Recorder each;
+        each.bar = c.bar;
+        each.overrideBack = c.overrideBack;
+        recorder = &each;
+        fixture.host.Key(c.key);
+        DialogBoxIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(SMALL), nullptr, RecordingProc, 0);
+        std::vector<std::string> heard(each.log.begin() + 1, each.log.end());
+        // The host closes the program at the end: that WM_CLOSE ends every case.
+        ASSERT_FALSE(heard.empty()) << c.what;
+        EXPECT_EQ(heard.back(), "close") << c.what;
+        heard.pop_back();
+        EXPECT_EQ(heard, c.heard) << c.what;
+    }
+    recorder = &r;
+}
+
+TEST_F(DialogManagerTest, ClosingTheProgramClosesTheDialogFirst) {
+    HWND main = MakeMain();
+    f.host.Event(HostEvent::Kind::Close);
+    EXPECT_EQ(Run(SMALL, main), 0);
+    EXPECT_EQ(r.log.back(), "close");
+    // The window behind hears its close only now, in its own loop.
+    EXPECT_EQ(mainEvents, (std::vector<std::string>{"killfocus", "setfocus"}));
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.hwnd, main);
+    EXPECT_EQ(message.message, WM_CLOSE);
+}
+
+TEST_F(DialogManagerTest, AQuitEndsTheDialogAndIsKeptForTheLoopOutside) {
+    f.host.Check([] { PostQuitMessage(3); });
+    EXPECT_EQ(Run(SMALL), IDCANCEL);
+    MSG message{};
+    EXPECT_EQ(GetMessageW(&message, nullptr, 0, 0), FALSE);
+    EXPECT_EQ(message.wParam, 3u);
+}
+
+TEST_F(DialogManagerTest, ScrollsAPageTallerThanTheScreen) {
+    r.bar = HELP_BAR;
+    const int line = f.Dialogs().Text().LineHeight();
+    int most = 0;
+    RECT bottomAtEnd{};
+    f.host.Check([&] {
+        HWND dialog = f.Dialogs().ActiveDialog();
+        const RECT client = f.Dialogs().ScreenRectOf(dialog);
+        EXPECT_EQ(f.Dialogs().ScrollOffset(dialog), 0);
+        // The top line shows; the bottom line is below the page.
+        EXPECT_GT(f.host.CountDifferent(f.Dialogs().ScreenRectOf(Item(7)), PAGE), 0);
+        EXPECT_GE(f.Dialogs().ScreenRectOf(Item(8)).top, client.bottom);
+        const int page = (400 * f.Dialogs().Text().BaseUnitY() + 4) / 8;
+        most = page - (client.bottom - client.top);
+    });
+    f.host.Key(VK_DOWN, 3);
+    f.host.Check([&] { EXPECT_EQ(f.Dialogs().ScrollOffset(f.Dialogs().ActiveDialog()), 3 * line); });
+    f.host.Key(VK_DOWN, 100);
+    f.host.Check([&] {
+        HWND dialog = f.Dialogs().ActiveDialog();
+        EXPECT_EQ(f.Dialogs().ScrollOffset(dialog), most);
+        bottomAtEnd = f.Dialogs().ScreenRectOf(Item(8));
+        EXPECT_LE(bottomAtEnd.bottom, f.Dialogs().ScreenRectOf(dialog).bottom);
+        EXPECT_GT(f.host.CountDifferent(bottomAtEnd, PAGE), 0);
+    });
+    f.host.Key(VK_UP, 2);
+    f.host.Check([&] { EXPECT_EQ(f.Dialogs().ScrollOffset(f.Dialogs().ActiveDialog()), most - 2 * line); });
+    f.host.Key(VK_UP, 100);
+    f.host.Check([&] { EXPECT_EQ(f.Dialogs().ScrollOffset(f.Dialogs().ActiveDialog()), 0); });
+    Run(TALL);
+
+    // Without WS_VSCROLL the page stays where it is.
+    DialogFixture fixed;
+    fixed.host.Key(VK_DOWN, 5);
+    fixed.host.Check([&] { EXPECT_EQ(fixed.Dialogs().ScrollOffset(fixed.Dialogs().ActiveDialog()), 0); });
+    DialogBoxIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(TALL_FIXED), nullptr, RecordingProc, 0);
+}
+
+TEST_F(DialogManagerTest, TheScreenShowsThePageItsControlsCaptionAndSoftKeys) {
+    r.bar = HELP_BAR;
+    f.GetDisplay().Screen().Fill(0x123456);
+    f.host.Check([&] {
+        DialogManager& dialogs = f.Dialogs();
+        HWND dialog = dialogs.ActiveDialog();
+        const RECT client = dialogs.ScreenRectOf(dialog);
+        // Full screen under a caption and above the soft-key bar.
+        EXPECT_EQ(client.left, 0);
+        EXPECT_EQ(client.right, 176);
+        EXPECT_GT(client.top, 0);
+        EXPECT_EQ(client.bottom, dialogs.SoftKeyRect(0).top);
+        // Texts where the template puts them: in dialog units of the font.
+        const RECT text = dialogs.ScreenRectOf(Item(5));
+        const int baseX = dialogs.Text().BaseUnitX();
+        const int baseY = dialogs.Text().BaseUnitY();
+        EXPECT_EQ(text.left, (4 * baseX + 2) / 4);
+        EXPECT_EQ(text.top - client.top, (4 * baseY + 4) / 8);
+        EXPECT_EQ(text.right - text.left, (80 * baseX + 2) / 4);
+        EXPECT_GT(f.host.CountDifferent(text, PAGE), 20);
+        EXPECT_GT(f.host.CountDifferent(dialogs.ScreenRectOf(Item(6)), PAGE), 10);
+        // Between the text and the field the page is blank.
+        EXPECT_EQ(f.host.CountDifferent(RECT{0, text.bottom + 1, 150, dialogs.ScreenRectOf(Item(6)).top}, PAGE), 0);
+        // The caption is a band of its own colour with the title in it.
+        const uint32_t band = f.host.Pixel(170, client.top / 2);
+        EXPECT_NE(band, PAGE);
+        EXPECT_GT(f.host.CountDifferent(RECT{0, 0, 60, client.top}, band), 10);
+        // "Done" on the left soft key; the right one has no label, only the divider at its edge.
+        const RECT left = dialogs.SoftKeyRect(0);
+        const RECT right = dialogs.SoftKeyRect(1);
+        const uint32_t barColour = f.host.Pixel(60, left.bottom - 2);
+        EXPECT_GT(f.host.CountDifferent(RECT{left.left, left.top + 2, left.right - 2, left.bottom}, barColour), 20);
+        EXPECT_EQ(f.host.CountDifferent(RECT{right.left + 2, right.top + 2, right.right, right.bottom}, barColour), 0);
+    });
+    Run(SMALL);
+    // Closed: the screen shows what it showed before.
+    EXPECT_EQ(f.host.CountDifferent(RECT{0, 0, 176, 220}, 0x123456), 0);
+}
+
+TEST_F(DialogManagerTest, TextsAndFieldsFollowTheirWindowText) {
+    f.host.Check([&] {
+        SetWindowTextW(Item(5), u"Changed");
+        WCHAR text[16];
+        EXPECT_EQ(GetWindowTextW(Item(5), text, 16), 7);
+        EXPECT_EQ(std::u16string(text), u"Changed");
+        EXPECT_EQ(GetWindowTextW(Item(6), text, 16), 3);
+        EXPECT_EQ(std::u16string(text), u"abc");
+    });
+    // Typed characters reach the focused field at its caret (the start, after a new text).
+    f.host.Type(u"xy");
+    f.host.Check([&] {
+        WCHAR text[16];
+        GetWindowTextW(Item(6), text, 16);
+        EXPECT_EQ(std::u16string(text), u"xyabc");
+        // The window text is cut to the buffer and always ends.
+        EXPECT_EQ(GetWindowTextW(Item(6), text, 3), 2);
+        EXPECT_EQ(std::u16string(text), u"xy");
+    });
+    Run(SMALL);
+}
+
+TEST_F(DialogManagerTest, GdiTextDrawsOnlyWhileADialogPaints) {
+    RECT rect{0, 0, 100, 20};
+    EXPECT_EQ(DrawTextW(nullptr, u"text", -1, &rect, DT_SINGLELINE), 0);
+    EXPECT_FALSE(ExtTextOutW(nullptr, 0, 0, 0, nullptr, u"text", 4, nullptr));
+    HWND main = MakeMain();
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(main, &paint);
+    EXPECT_EQ(DrawTextW(dc, u"text", -1, &rect, DT_SINGLELINE), 0);
+    EndPaint(main, &paint);
+}
+
+}  // namespace
