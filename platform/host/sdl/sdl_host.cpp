@@ -193,6 +193,9 @@ void SdlHost::BringToFront() {
 }
 
 void SdlHost::PostRaise() {
+    if (raiseEvent == 0) {
+        return;  // not set up: there is no window to raise and no loop to wake
+    }
     SDL_Event event{};
     event.type = raiseEvent;
     SDL_PushEvent(&event);
