@@ -192,7 +192,12 @@ DialogManager::Picture DialogManager::LoadIcon(uint32_t number, int width, int h
         single[ICON_HEADER + 12 + i] = static_cast<unsigned char>(newOffset >> (8 * i));
     }
     std::memcpy(single.data() + newOffset, bytes + offset, size);
-    SDL_Surface* image = IMG_LoadICO_RW(SDL_RWFromConstMem(single.data(), static_cast<int>(single.size())));
+    SDL_RWops* source = SDL_RWFromConstMem(single.data(), static_cast<int>(single.size()));
+    // The icon reader leaves its source open.
+    SDL_Surface* image = source != nullptr ? IMG_LoadICO_RW(source) : nullptr;
+    if (source != nullptr) {
+        SDL_RWclose(source);
+    }
     SDL_Surface* fitted = FitInto(image, width, height);
     picture.argb = ArgbPixels(fitted != nullptr ? fitted : image, picture.width, picture.height);
     SDL_FreeSurface(fitted);
