@@ -331,8 +331,8 @@ void DialogManager::Scroll(Dialog& dialog, int lines) {
 }
 
 // The keys a dialog takes before its controls: the soft keys give their commands, Back gives
-// Cancel unless the dialog took it over, the action key gives OK, and up and down scroll a page
-// taller than the screen.
+// Cancel unless the dialog took it over, the action key gives OK (outside a field being typed
+// into), and up and down scroll a page taller than the screen.
 bool DialogManager::TranslateDialogKey(Dialog& dialog, const MSG& message) {
     if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) {
         return false;
@@ -361,11 +361,20 @@ bool DialogManager::TranslateDialogKey(Dialog& dialog, const MSG& message) {
             }
             return true;
         }
-        case VK_RETURN:
+        case VK_RETURN: {
+            // In a field being typed into the action key is not OK: the desktop gives it for the
+            // space bar too, and a name with a space must not end the dialog half typed. The
+            // dialog's own soft key ends it.
+            const Control* focused = FindControl(windows.GetFocus());
+            if (focused != nullptr && focused->kind == ControlKind::Edit && focused->dialog == dialog.window &&
+                (focused->style & ES_READONLY) == 0) {
+                return false;
+            }
             if (down) {
                 SendCommand(dialog, IDOK);
             }
             return true;
+        }
         case VK_UP:
         case VK_DOWN: {
             const bool scrolls = (dialog.layout.style & WS_VSCROLL) != 0 &&

@@ -25,6 +25,11 @@ const char SMALL[] =
     "CONTROL LTEXT 5 4 4 80 8 0x50000000 \"Hello there\"\n"
     "CONTROL EDIT 6 4 40 80 12 0x50010000 \"abc\"\n";
 
+// A page with nothing that takes the focus.
+const char PLAIN[] =
+    "DIALOG 903\nSIZE 100 60\nSTYLE 0x80C00000\nCAPTION \"Plain\"\nFONT 9 \"Nina\"\n"
+    "CONTROL LTEXT 5 4 4 80 8 0x50000000 \"Hello there\"\n";
+
 // A page much taller than the screen, with a text at its very bottom.
 const char TALL[] =
     "DIALOG 901\nSIZE 100 400\nSTYLE 0x80E00000\nCAPTION \"Tall\"\nFONT 9 \"Nina\"\n"
@@ -145,10 +150,10 @@ TEST_F(DialogManagerTest, RunsUntilEndDialogAndAnswersItsResult) {
     r.endOn = IDOK;
     f.host.Key(VK_F8);      // a key the dialog does not use
     f.host.Key(VK_RETURN);  // the action key is OK
-    const INT_PTR result = Run(SMALL, nullptr, 4321);
+    const INT_PTR result = Run(PLAIN, nullptr, 4321);
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(r.log, (std::vector<std::string>{"init:4321", "command:1"}));
-    EXPECT_EQ(f.TraceLines("dialog"), (std::vector<std::string>{"dialog 900 open", "dialog 900 close 1"}));
+    EXPECT_EQ(f.TraceLines("dialog"), (std::vector<std::string>{"dialog 903 open", "dialog 903 close 1"}));
     EXPECT_EQ(f.Dialogs().ActiveDialog(), nullptr);
 }
 
@@ -187,18 +192,21 @@ TEST_F(DialogManagerTest, TheWindowBehindLosesTheFocusAndGetsItBack) {
 TEST_F(DialogManagerTest, SoftKeysBackAndActionGiveTheirCommands) {
     const struct {
         const char* what;
+        const char* page;
         UINT bar;
         bool overrideBack;
         UINT key;
         std::vector<std::string> heard;
     } cases[] = {
-        {"left soft key", HELP_BAR, false, VK_F1, {"command:40032"}},
-        {"right soft key", HELP_BAR, false, VK_F2, {"command:40045"}},
-        {"a bar with one key", ABOUT_BAR, false, VK_F2, {}},
-        {"no bar", 0, false, VK_F1, {}},
-        {"Back is Cancel", HELP_BAR, false, VK_ESCAPE, {"command:2"}},
-        {"Back taken over", HELP_BAR, true, VK_ESCAPE, {"hotkey:1b0000", "hotkey:1b1000"}},
-        {"action", 0, false, VK_RETURN, {"command:1"}},
+        {"left soft key", PLAIN, HELP_BAR, false, VK_F1, {"command:40032"}},
+        {"right soft key", PLAIN, HELP_BAR, false, VK_F2, {"command:40045"}},
+        {"a bar with one key", PLAIN, ABOUT_BAR, false, VK_F2, {}},
+        {"no bar", PLAIN, 0, false, VK_F1, {}},
+        {"Back is Cancel", PLAIN, HELP_BAR, false, VK_ESCAPE, {"command:2"}},
+        {"Back taken over", PLAIN, HELP_BAR, true, VK_ESCAPE, {"hotkey:1b0000", "hotkey:1b1000"}},
+        {"action", PLAIN, 0, false, VK_RETURN, {"command:1"}},
+        {"action in a field being typed into", SMALL, 0, false, VK_RETURN, {}},
+        {"soft key from a field", SMALL, HELP_BAR, false, VK_F1, {"command:40032"}},
     };
     for (const auto& c : cases) {
         DialogFixture fixture;
@@ -207,7 +215,7 @@ TEST_F(DialogManagerTest, SoftKeysBackAndActionGiveTheirCommands) {
         each.overrideBack = c.overrideBack;
         recorder = &each;
         fixture.host.Key(c.key);
-        DialogBoxIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(SMALL), nullptr, RecordingProc, 0);
+        DialogBoxIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(c.page), nullptr, RecordingProc, 0);
         std::vector<std::string> heard(each.log.begin() + 1, each.log.end());
         // The host closes the program at the end: that WM_CLOSE ends every case.
         ASSERT_FALSE(heard.empty()) << c.what;

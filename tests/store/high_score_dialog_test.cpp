@@ -181,7 +181,8 @@ TEST_F(HighScoreDialogTest, KeysEditTheNameAndDoneStoresIt) {
         {"Back deletes the character before the caret", {{u"Anna", VK_ESCAPE}, {u"e", 0}}, u"Anne"},
         {"Back on the placeholder leaves an empty name", {{u"", VK_ESCAPE}}, u""},
         {"left and right move the caret", {{u"Bb", VK_LEFT}, {u"o", VK_RIGHT}, {u"!", 0}}, u"Bob!"},
-        {"the action key is Done too", {{u"Di", VK_RETURN}}, u"Di"},
+        // The desktop's space bar is the action key and a typed space: the name goes on.
+        {"the action key does not end the name", {{u"Di", VK_RETURN}, {u" Li", 0}}, u"Di Li"},
     };
     for (const auto& c : cases) {
         DialogFixture fixture;
@@ -201,8 +202,7 @@ TEST_F(HighScoreDialogTest, KeysEditTheNameAndDoneStoresIt) {
         reader.Load(read, -1);
         EXPECT_EQ(Rows(read), (std::vector<Row>{{c.stored, 500}})) << c.what;
         const std::vector<std::string> closes = fixture.TraceLines("close");
-        EXPECT_EQ(closes.back(), "dialog 402 close " + std::to_string(c.keys.back().second == VK_RETURN ? IDOK : DONE))
-            << c.what;
+        EXPECT_EQ(closes.back(), "dialog 402 close " + std::to_string(DONE)) << c.what;
     }
 }
 
