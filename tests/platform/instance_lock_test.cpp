@@ -46,6 +46,7 @@ void SendRaw(const std::string& socketPath, const std::string& bytes) {
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
     ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     (void)!write(fd, bytes.data(), bytes.size());
+    shutdown(fd, SHUT_WR);  // all it has to say
     char reply[8];
     (void)!read(fd, reply, sizeof reply);  // the first copy hangs up
     close(fd);
