@@ -2,6 +2,7 @@
 
 #include "app/screen_objects.h"
 #include "app/surfaces.h"
+#include "app/window_dispatch.h"
 #include "gfx/sprite.h"
 #include "platform/gapi.h"
 #include "platform/gdi.h"
@@ -96,7 +97,33 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             PostQuitMessage(0);
             return 0;
         default:
-            // Keys, focus changes, timers and the program's commands are handled here as well.
+            break;
+    }
+    // Timers, keys and commands act on the screen objects, so until BuildScreen has made them (or
+    // after a failed GAPI open, or once they are released) they are left alone: keys do nothing
+    // and commands fall to the default handling. The focus changes take care of this themselves.
+    const bool built = screenReady != 0;
+    switch (message) {
+        case WM_SETFOCUS:
+            OnFocusGained();
+            return 0;
+        case WM_KILLFOCUS:
+            OnFocusLost();
+            return 0;
+        case WM_TIMER:
+            if (built) {
+                OnTimer(wParam);
+            }
+            return 0;
+        case WM_KEYDOWN:
+            if (built) {
+                OnKeyDown(static_cast<UINT>(wParam));
+            }
+            return 0;
+        default:
+            if (built && OnCommand(message) != 0) {
+                return 0;
+            }
             return DefWindowProcW(window, message, wParam, lParam);
     }
 }

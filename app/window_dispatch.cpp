@@ -1,0 +1,334 @@
+#include "app/window_dispatch.h"
+
+#include "app/about_dialog.h"
+#include "app/help_dialog.h"
+#include "app/main_window.h"
+#include "app/screen_objects.h"
+#include "app/surfaces.h"
+#include "game/game.h"
+#include "game/identifiers.h"
+#include "menu/menu_screen.h"
+#include "platform/gapi.h"
+#include "platform/timer.h"
+
+namespace {
+
+// The memo marks of digits 2, 5 and 8, and the value of digit 0 that clears them all.
+constexpr int32_t MARK_OF_DIGIT_2 = 2;
+constexpr int32_t MARK_OF_DIGIT_5 = 8;
+constexpr int32_t MARK_OF_DIGIT_8 = 4;
+constexpr int32_t CLEAR_ALL_MARKS = -1;
+
+// A new menu over the current one; the current one becomes its parent, so that its exit line
+// knows where to go back to.
+void OpenMenu(MenuScreen* menu) {
+    menu->parent = currentMenu;
+    currentMenu->Hide(1);
+    currentMenu = menu;
+    menu->visible = 1;
+    ComposeFrame();
+}
+
+// Leaves the current menu for the one that opened it. A menu without a parent stays current:
+// the menus that post these commands always have one, and a stray command must not leave the
+// program without a current menu.
+void BackToParent(int32_t showParent) {
+    MenuScreen* parent = currentMenu->parent;
+    currentMenu->Hide(showParent);
+    if (parent != nullptr) {
+        currentMenu = parent;
+    }
+}
+
+// The next game under the same rules, from the game screen.
+void PlayAgain() {
+    game.StopTimers();
+    game.PlaySound(WAVE_START);
+    game.NextGame(0);
+    game.StartTimers(1);
+    ComposeFrame();
+}
+
+// From a level menu to a freshly started game. The main menu stays current, hidden behind the
+// game, so that the game menu later has it as its parent.
+void EnterGameScreen() {
+    currentMenu->Hide(1);
+    currentMenu = mainMenu;
+    inGame = 1;
+    GXOpenInput();
+    game.StartTimers(1);
+    ComposeFrame();
+}
+
+// The game screen gives way to the game menu; the keys go back to the shell.
+void OpenGameMenu() {
+    game.StopTimers();
+    inGame = 0;
+    GXCloseInput();
+    gameMenu->parent = currentMenu;
+    currentMenu->Hide(0);
+    currentMenu = gameMenu;
+    gameMenu->visible = 1;
+    ComposeFrame();
+}
+
+// From the game menu back to the game screen, which holds the keys.
+void ReturnToGame() {
+    BackToParent(0);
+    GXOpenInput();
+}
+
+void StartAtLevel(int32_t level) {
+    // The new game saves its mode as it starts, so it takes the mode chosen in the menus first.
+    game.timedMode = timedChoice;
+    game.PlaySound(WAVE_START);
+    game.NewGameAtLevel(level, 0, 0);
+    EnterGameScreen();
+}
+
+// A dialog is shown with GAPI suspended and the keys given back; afterwards both are taken
+// again, whichever screen is shown. The repaint comes with the focus returning to the window.
+template <typename ShowDialog>
+void AroundDialog(ShowDialog show) {
+    GXSuspend();
+    GXCloseInput();
+    show();
+    GXOpenInput();
+    GXResume();
+}
+
+void OnMenuKey(UINT key) {
+    switch (key) {
+        case VK_RETURN:
+            currentMenu->Select();
+            ComposeFrame();
+            break;
+        case VK_UP:
+            currentMenu->MoveUp();
+            ComposeFrame();
+            break;
+        case VK_DOWN:
+            currentMenu->MoveDown();
+            ComposeFrame();
+            break;
+        default:
+            // Back, the soft keys, left and right, star, pound and every digit mean nothing in a
+            // menu.
+            break;
+    }
+}
+
+void OnGameKey(UINT key) {
+    switch (key) {
+        case VK_RETURN:
+            if (game.finished != 0) {
+                PlayAgain();
+                return;
+            }
+            game.PlaceSelectedColour();
+            break;
+        case KEY_RIGHT_SOFT:
+            if (game.finished != 0) {
+                PlayAgain();
+                return;
+            }
+            game.SubmitRow();
+            break;
+        case KEY_BACK:
+        case KEY_LEFT_SOFT:
+            OpenGameMenu();
+            return;
+        case VK_UP:
+            game.MovePaletteUp();
+            break;
+        case VK_DOWN:
+            game.MovePaletteDown();
+            break;
+        case VK_LEFT:
+            game.MoveSlotLeft();
+            break;
+        case VK_RIGHT:
+            game.MoveSlotRight();
+            break;
+        case '0':
+            game.MarkSelectedColour(CLEAR_ALL_MARKS);
+            break;
+        case '2':
+            game.MarkSelectedColour(MARK_OF_DIGIT_2);
+            break;
+        case '5':
+            game.MarkSelectedColour(MARK_OF_DIGIT_5);
+            break;
+        case '8':
+            game.MarkSelectedColour(MARK_OF_DIGIT_8);
+            break;
+        case KEY_STAR:
+            PlayAgain();
+            return;
+        case KEY_POUND:
+            game.StopTimers();
+            game.GiveUp(1);
+            break;
+        default:
+            return;
+    }
+    ComposeFrame();
+}
+
+}  // namespace
+
+void OnFocusGained() {
+    GXResume();
+    // inGame is 1 only while the screen is built; the frame skips itself otherwise.
+    if (inGame != 0) {
+        GXOpenInput();
+        // An interrupted timed cycle goes on from the tick where it stopped.
+        game.StartTimers(0);
+    }
+    ComposeFrame();
+}
+
+void OnFocusLost() {
+    GXCloseInput();
+    GXSuspend();
+    // The focus can go before the game is set up (the window is shown before the screen is
+    // built) or after it has been shut down.
+    if (screenReady != 0) {
+        game.StopTimers();
+    }
+}
+
+void OnTimer(UINT_PTR timerId) {
+    const int32_t changed = timerId == TIMER_CRAZY ? game.OnCrazyTick() : game.OnBonusTick();
+    if (changed != 0) {
+        ComposeFrame();
+    }
+}
+
+void OnKeyDown(UINT key) {
+    if (inGame != 0) {
+        OnGameKey(key);
+    } else {
+        OnMenuKey(key);
+    }
+}
+
+int32_t OnCommand(UINT message) {
+    switch (message) {
+        case IDM_NEW_GAME:
+            timedChoice = 0;
+            OpenMenu(newGameMenu);
+            return 1;
+        case IDM_CRAZY_GAME:
+            timedChoice = 1;
+            OpenMenu(timedMenu);
+            return 1;
+        case IDM_OPTIONS:
+            OpenMenu(optionsMenu);
+            return 1;
+        case IDM_EXIT:
+            timedChoice = 0;
+            BackToParent(1);
+            ComposeFrame();
+            return 1;
+        case IDM_SOUND:
+        case IDM_NO_SOUND:
+            game.soundOn = message == IDM_SOUND ? 1 : 0;
+            BackToParent(1);
+            ComposeFrame();
+            return 1;
+        case IDM_LEVEL_0:
+            StartAtLevel(0);
+            return 1;
+        case IDM_LEVEL_1:
+            StartAtLevel(1);
+            return 1;
+        case IDM_LEVEL_2:
+            StartAtLevel(2);
+            return 1;
+        case IDM_LEVEL_3:
+            StartAtLevel(3);
+            return 1;
+        case IDM_CHALLENGE:
+            game.timedMode = timedChoice;
+            game.PlaySound(WAVE_START);
+            game.StartChallenge(1);
+            EnterGameScreen();
+            return 1;
+        case IDM_CONTINUE:
+            ReturnToGame();
+            game.StartTimers(0);
+            inGame = 1;
+            ComposeFrame();
+            return 1;
+        case IDM_RESTART:
+            game.StopTimers();
+            game.OfferChallengeHighScore();
+            game.PlaySound(WAVE_START);
+            ReturnToGame();
+            game.NextGame(1);
+            game.StartTimers(1);
+            inGame = 1;
+            ComposeFrame();
+            return 1;
+        case IDM_END_GAME:
+            game.StopTimers();
+            game.OfferChallengeHighScore();
+            inGame = 0;
+            currentMenu->Hide(0);
+            currentMenu = mainMenu;
+            mainMenu->visible = 1;
+            timedChoice = 0;
+            ComposeFrame();
+            return 1;
+        case IDM_SOLUTION:
+            game.StopTimers();
+            ReturnToGame();
+            game.GiveUp(1);
+            inGame = 1;
+            ComposeFrame();
+            return 1;
+        case IDM_RELOAD:
+            if (game.Reload() == 0) {
+                // Nothing to resume: the menu stays as it is, and only the refusal is heard.
+                game.PlaySound(WAVE_REFUSED);
+                return 1;
+            }
+            game.PlaySound(WAVE_START);
+            currentMenu->Hide(1);
+            inGame = 1;
+            GXOpenInput();
+            game.StartTimers(1);
+            ComposeFrame();
+            return 1;
+        case IDM_HIGHSCORES:
+            AroundDialog([] { game.ShowHighScores(); });
+            return 1;
+        case IDM_NEW_HIGHSCORE:
+            if (inGame != 0) {
+                game.StopTimers();
+            }
+            AroundDialog([] { game.OfferHighScore(); });
+            if (inGame != 0) {
+                // Only the bonus of the finished game can start again here.
+                game.StartTimers(1);
+            }
+            return 1;
+        case IDM_HELP:
+            AroundDialog([] { ShowHelpDialog(); });
+            return 1;
+        case IDM_CREDITS:
+            AroundDialog([] { ShowAboutDialog(mainWindow); });
+            return 1;
+        case IDM_NEW_CYCLE:
+            // Sent from inside the timer tick that ended the cycle: the old code is shown for the
+            // pause, during which nothing else runs; the tick's own frame then shows the new,
+            // hidden code.
+            ComposeFrame();
+            Sleep(NEW_CYCLE_PAUSE_MS);
+            game.NewCycle();
+            return 1;
+        default:
+            return 0;
+    }
+}

@@ -1,0 +1,29 @@
+// Where input becomes action: the focus changes, the game's timer ticks, the keys on each of the
+// two screens (a menu over the title, or the game) and the program's own commands, which travel
+// as window messages whose number is the command identifier. The main window procedure hands
+// the focus changes here at any time, and the rest only once the screen is built.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+// The key codes the handset gives the soft keys, star, pound and Back.
+constexpr UINT KEY_LEFT_SOFT = VK_F1;
+constexpr UINT KEY_RIGHT_SOFT = VK_F2;
+constexpr UINT KEY_STAR = VK_F8;
+constexpr UINT KEY_POUND = VK_F9;
+constexpr UINT KEY_BACK = VK_ESCAPE;
+
+// How long the old code stays on screen at the end of a timed cycle before the new one is hidden.
+constexpr DWORD NEW_CYCLE_PAUSE_MS = 4500;
+
+void OnFocusGained();
+void OnFocusLost();
+void OnTimer(UINT_PTR timerId);
+// A key pressed on the screen now shown; a key that screen does not use changes nothing and
+// composes no frame.
+void OnKeyDown(UINT key);
+// Answers 1 when message is one of the program's commands and has been carried out, 0 when it is
+// none of them (the caller passes it on to the default handling).
+int32_t OnCommand(UINT message);
