@@ -21,7 +21,7 @@ inline std::string ToUtf8(const std::u16string& text) {
     return ToUtf8(text.data(), text.size());
 }
 
-// Strict reading: false (and `out` unspecified) for any malformed, overlong or surrogate
+// Strict reading: false (and `out` then holds no meaning) for any malformed, overlong or surrogate
 // sequence, or a value above U+10FFFF.
 bool FromUtf8Strict(const std::string& bytes, std::u16string& out);
 
