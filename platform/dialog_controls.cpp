@@ -103,6 +103,7 @@ int DialogManager::DialogUnitsToY(int units) const {
 
 bool DialogManager::CreateControls(Dialog& dialog) {
     bool all = true;
+    creatingFromTemplate = true;
     for (const DialogControlTemplate& item : dialog.layout.controls) {
         const int x = DialogUnitsToX(item.x);
         const int y = DialogUnitsToY(item.y);
@@ -121,6 +122,7 @@ bool DialogManager::CreateControls(Dialog& dialog) {
                                      Platform::ProgramInstance(), nullptr);
         all = all && window != nullptr;
     }
+    creatingFromTemplate = false;
     return all;
 }
 
@@ -233,6 +235,7 @@ LRESULT DialogManager::StaticProc(HWND window, UINT message, WPARAM wParam, LPAR
         control->dialog = create->hwndParent;
         control->style = static_cast<DWORD>(create->style);
         control->rect = RECT{create->x, create->y, create->x + create->cx, create->y + create->cy};
+        control->fromTemplate = self->creatingFromTemplate;
         const DWORD type = control->style & SS_TYPEMASK;
         const bool numbered = create->lpszName != nullptr && IS_INTRESOURCE(create->lpszName);
         const auto number = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(create->lpszName));
@@ -287,6 +290,7 @@ LRESULT DialogManager::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM
         control->window = window;
         control->dialog = create->hwndParent;
         control->kind = ControlKind::Edit;
+        control->fromTemplate = self->creatingFromTemplate;
         control->style = static_cast<DWORD>(create->style);
         control->rect = RECT{create->x, create->y, create->x + create->cx, create->y + create->cy};
         const bool named = create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName);

@@ -80,7 +80,8 @@ private:
         Picture picture;
         EditText edit;
         bool focused = false;
-        int scrollX = 0;  // a single-line edit scrolled to keep its caret in view
+        int scrollX = 0;            // a single-line edit scrolled to keep its caret in view
+        bool fromTemplate = false;  // made from the dialog's template, not by the dialog later
     };
     struct Dialog {
         HWND window = nullptr;
@@ -139,4 +140,5 @@ private:
     std::vector<std::unique_ptr<Dialog>> dialogs;  // open dialogs, innermost last
     std::map<HWND, std::unique_ptr<Control>> controls;
     bool classesRegistered = false;
+    bool creatingFromTemplate = false;
 };

@@ -96,10 +96,20 @@ void DialogManager::Paint(Dialog& dialog) {
         windows.EndPaint(window, &paint);
     }
     dialog.canvas = nullptr;
+    // Bottom of the stack first. The template's first control lies on top of the others made from
+    // the template (a later text stays readable over an earlier picture's edge), and a control
+    // the dialog makes afterwards lies on top of them all.
+    std::vector<Control*> stack;
     for (auto& [handle, control] : controls) {
         if (control->dialog == window && windows.IsVisible(handle)) {
-            PaintControl(canvas, *control);
+            stack.push_back(control.get());
         }
+    }
+    std::stable_partition(stack.begin(), stack.end(), [](const Control* c) { return c->fromTemplate; });
+    const auto made = std::find_if(stack.begin(), stack.end(), [](const Control* c) { return !c->fromTemplate; });
+    std::reverse(stack.begin(), made);
+    for (Control* control : stack) {
+        PaintControl(canvas, *control);
     }
     canvas.ResetClip();
     canvas.SetOrigin(0, 0);
