@@ -21,7 +21,7 @@ namespace {
 // painted by then), then closes the program.
 class MeasuringHost : public Host {
 public:
-    explicit MeasuringHost(std::function<void()> measure) : measure(std::move(measure)) {}
+    explicit MeasuringHost(std::function<void()> measurement) : measure(std::move(measurement)) {}
     uint64_t Now() override { return 0; }
     bool WaitEvent(uint64_t, HostEvent& event) override {
         if (measure) {
