@@ -74,6 +74,12 @@ const EditText* DialogManager::EditState(HWND edit) const {
     return control != nullptr && control->kind == ControlKind::Edit ? &control->edit : nullptr;
 }
 
+bool DialogManager::ShowsCaret(HWND edit) const {
+    Control* control = FindControl(edit);
+    return control != nullptr && control->kind == ControlKind::Edit && control->focused &&
+           (control->style & ES_READONLY) == 0;
+}
+
 RECT DialogManager::ScreenRectOf(HWND window) const {
     if (Dialog* dialog = FindDialog(window)) {
         return dialog->client;
@@ -195,7 +201,16 @@ INT_PTR DialogManager::RunModal(const void* dialogTemplate, HWND owner, DLGPROC 
             if (message.message == WM_SETFOCUS || message.message == WM_KILLFOCUS) {
                 // The screen's focus comes and goes; inside a dialog it concerns the dialog's
                 // focused control, not the window behind, which lost the focus when it opened.
+                // By the time a loss arrives the window manager has let the focus go: the field
+                // that showed it hears of the loss.
                 HWND focus = windows.GetFocus();
+                if (message.message == WM_KILLFOCUS) {
+                    for (const auto& [handle, control] : controls) {
+                        if (control->dialog == window && control->focused) {
+                            focus = handle;
+                        }
+                    }
+                }
                 windows.Send(focus != nullptr && DialogOwning(focus) == &dialog ? focus : window, message.message, 0,
                              0);
                 continue;

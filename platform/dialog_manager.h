@@ -57,6 +57,8 @@ public:
     // The screen rectangle of soft key 0 (left) or 1 (right) of the active dialog's bar.
     RECT SoftKeyRect(int index) const;
     const EditText* EditState(HWND edit) const;
+    // Whether a field shows its caret: it has the focus, and the screen has it too.
+    bool ShowsCaret(HWND edit) const;
     const TextRenderer& Text() const { return text; }
 
     // The window procedures of the classes above.

@@ -175,10 +175,16 @@ TEST_F(DialogManagerTest, TheWindowBehindLosesTheFocusAndGetsItBack) {
     // The screen's focus leaves and returns while the dialog is up: that concerns the dialog, not
     // the window behind (which would repaint itself over the dialog).
     f.host.Event(HostEvent::Kind::FocusOut);
+    f.host.Check([&] {
+        // The field no longer shows its caret; the window behind heard nothing.
+        EXPECT_EQ(mainEvents, (std::vector<std::string>{"killfocus"}));
+        EXPECT_FALSE(f.Dialogs().ShowsCaret(Item(6)));
+    });
     f.host.Event(HostEvent::Kind::FocusIn);
     f.host.Check([&] {
         EXPECT_EQ(mainEvents, (std::vector<std::string>{"killfocus"}));
         EXPECT_EQ(GetFocus(), Item(6));
+        EXPECT_TRUE(f.Dialogs().ShowsCaret(Item(6)));
     });
     f.host.Key(VK_LEFT);  // keys go to the dialog, not to the window behind
     r.endOn = IDCANCEL;
