@@ -1,0 +1,274 @@
+"""What the shell's end-to-end tests share: running the real binary headless with a script, and
+reading back its trace, its screenshots and its registry file. The screen is read against the
+program's own pictures in res/: which screen is shown, which menu, and the line under its cursor.
+Python standard library only."""
+
+import argparse
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zlib
+
+# Set by main() from the command line ctest gives every end-to-end test.
+BINARY = None
+SOURCE = None
+
+# Where each menu sits: picture bitmap, picture (x, y, width, height), cursor over line 0, lines.
+MENUS = {
+    "main": (127, (35, 77, 100, 121), (40, 80), 6),
+    "new game": (128, (40, 69, 107, 140), (45, 72), 7),
+    "timed": (147, (40, 69, 107, 120), (45, 72), 6),
+    "game": (129, (44, 78, 91, 120), (47, 81), 6),
+    "options": (148, (35, 77, 92, 40), (40, 80), 2),
+}
+CURSOR_BITMAP = 124
+BOARD_BITMAP = 104
+KEY_COLOUR = (0xF9, 0x39, 0xC6)
+LINE_STEP = 20
+
+# Timers and sounds as the trace names them.
+TIMER_CRAZY, TIMER_BONUS = "60010", "60011"
+WAVE_START, WAVE_NEW_CODE, WAVE_WARNING, WAVE_LOST, WAVE_REFUSED = "135", "137", "138", "144", "146"
+CRAZY_PERIOD = 3243
+
+
+def read_png(path):
+    """Rows of (r, g, b) of an 8-bit RGB or RGBA PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG"
+    pos, idat, width, height, colour_type = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour_type = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour_type in (2, 6), "unexpected PNG form"
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    channels = 3 if colour_type == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
+                line[i] = (line[i] + pred) & 0xFF
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        previous = line
+    assert (width, height) == (176, 220), f"{path} is {width} x {height}"
+    return rows
+
+
+def read_bmp(path):
+    """Top-first rows of (r, g, b) of an uncompressed 8- or 24-bit BMP."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack("<I", data[10:14])[0]
+    header = struct.unpack("<IiiHHI", data[14:34])
+    width, height, bits = header[1], header[2], header[4]
+    palette = []
+    if bits == 8:
+        entries = struct.unpack("<I", data[46:50])[0] or 256
+        base = 14 + header[0]
+        palette = [(data[base + 4 * i + 2], data[base + 4 * i + 1], data[base + 4 * i]) for i in range(entries)]
+    stride = (width * bits // 8 + 3) // 4 * 4
+    rows = []
+    for y in range(abs(height)):
+        line = data[offset + y * stride:offset + (y + 1) * stride]
+        if bits == 8:
+            rows.append([palette[line[x]] for x in range(width)])
+        else:
+            rows.append([(line[3 * x + 2], line[3 * x + 1], line[3 * x]) for x in range(width)])
+    if height > 0:
+        rows.reverse()
+    return rows
+
+
+def same(a, b):
+    """Equal as a native pixel keeps them: the top five bits of each channel."""
+    return all((p & 0xF8) == (q & 0xF8) for p, q in zip(a, b))
+
+
+class Screens:
+    """Tells from a screenshot which screen is shown, using the program's own pictures."""
+
+    def __init__(self, source):
+        res = os.path.join(source, "res")
+        self.board = read_bmp(os.path.join(res, f"bitmap-{BOARD_BITMAP}.bmp"))
+        cursor = read_bmp(os.path.join(res, f"bitmap-{CURSOR_BITMAP}.bmp"))
+        self.cursor = [(x, y, p) for y, row in enumerate(cursor[:15]) for x, p in enumerate(row[:96])
+                       if p != KEY_COLOUR]
+        self.pictures = {}
+        for name, (bitmap, (x0, y0, w, h), (cx, cy), lines) in MENUS.items():
+            rows = read_bmp(os.path.join(res, f"bitmap-{bitmap}.bmp"))
+            # What the cursor covers on any line is left out: the rest shows whichever the line.
+            covered = {(cx + x, cy + LINE_STEP * line + y) for line in range(lines) for x, y, _ in self.cursor}
+            self.pictures[name] = [(x0 + x, y0 + y, p) for y, row in enumerate(rows[:h]) for x, p in
+                                   enumerate(row[:w]) if p != KEY_COLOUR and (x0 + x, y0 + y) not in covered]
+
+    def is_board(self, shot):
+        # The board picture's frame shows along the left and bottom edges in every game.
+        edge = [(0, y) for y in range(220)] + [(x, 219) for x in range(176)]
+        return all(same(shot[y][x], self.board[y][x]) for x, y in edge)
+
+    def cursor_line(self, shot, name):
+        _, _, (cx, cy), lines = MENUS[name]
+        found = [line for line in range(lines)
+                 if all(same(shot[cy + LINE_STEP * line + y][cx + x], p) for x, y, p in self.cursor)]
+        return found[0] if len(found) == 1 else None
+
+    def state(self, shot):
+        """'game', or (menu name, line under the cursor), or None when neither is recognised."""
+        if self.is_board(shot):
+            return "game"
+        best, score = None, 0.0
+        for name, pixels in self.pictures.items():
+            share = sum(1 for x, y, p in pixels if same(shot[y][x], p)) / len(pixels)
+            if share > score:
+                best, score = name, share
+        if score < 0.99:
+            return None
+        return best, self.cursor_line(shot, best)
+
+
+class Run:
+    """One headless run: exit code, stderr, trace as (ms, [words]), shots by name, home folder."""
+
+    def __init__(self, returncode, stderr, trace, shots, home):
+        self.returncode, self.stderr, self.trace, self.shots, self.home = returncode, stderr, trace, shots, home
+
+    def events(self):
+        return [" ".join(words) for _, words in self.trace]
+
+    def after(self, ms):
+        """The events stamped from ms on, as text."""
+        return [" ".join(words) for t, words in self.trace if t >= ms]
+
+    def at(self, ms):
+        """The events stamped exactly ms, as text."""
+        return [" ".join(words) for t, words in self.trace if t == ms]
+
+
+def main():
+    """Runs the calling test module's unittest cases against --binary, with --source for res/."""
+    global BINARY, SOURCE
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--source", required=True)
+    args, rest = parser.parse_known_args()
+    BINARY, SOURCE = os.path.abspath(args.binary), os.path.abspath(args.source)
+    unittest.main(module="__main__", argv=[sys.argv[0]] + rest)
+
+
+def play(script, home=None, seed=7, display="565"):
+    return run(BINARY, script, home, seed, display)
+
+
+def run(binary, script, home=None, seed=7, display="565"):
+    """Runs script (lines; "shot NAME" takes a bare name) in home (a fresh folder when None)."""
+    with tempfile.TemporaryDirectory() as work:
+        if home is None:
+            home = os.path.join(work, "home")
+        lines = []
+        for line in script.strip().splitlines():
+            words = line.split()
+            if words and words[0] == "shot":
+                line = f"shot {os.path.join(work, words[1] + '.png')}"
+            lines.append(line)
+        script_path = os.path.join(work, "script.txt")
+        trace_path = os.path.join(work, "trace.txt")
+        with open(script_path, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        result = subprocess.run([binary, "--headless", "--home", home, "--seed", str(seed), "--display", display,
+                                 "--script", script_path, "--trace", trace_path], capture_output=True, timeout=300)
+        trace = []
+        with open(trace_path) as f:
+            for line in f:
+                words = line.split()
+                if words:
+                    trace.append((int(words[0]), words[1:]))
+        shots = {}
+        for line in lines:
+            words = line.split()
+            if words[0] == "shot" and os.path.exists(words[1]):
+                shots[os.path.basename(words[1])[:-4]] = read_png(words[1])
+        run_record = Run(result.returncode, result.stderr.decode(errors="replace"), trace, shots, home)
+        # The home folder may go with the work folder: what the run left is read now.
+        run_record.saved = read_registry(home)
+        path = os.path.join(home, "registry.reg")
+        run_record.registry_bytes = b""
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                run_record.registry_bytes = f.read()
+        return run_record
+
+
+def read_registry(home):
+    """The values of the registry file: dwords as ints, strings as str."""
+    values = {}
+    path = os.path.join(home, "registry.reg")
+    if not os.path.exists(path):
+        return values
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if not line.startswith('"'):
+                continue
+            name, _, data = line[1:].partition('"=')
+            if data.startswith("dword:"):
+                values[name] = int(data[6:], 16)
+            elif data.startswith('"'):
+                values[name] = data[1:-1].replace('\\"', '"').replace("\\\\", "\\")
+            else:
+                values[name] = data
+    return values
+
+
+class Player:
+    """Key presses that enter rows of colours from the game screen, following the palette cursor
+    as the game moves it: it starts each row on the lowest colour, and after a placement that uses
+    a colour up it climbs to the next colour with a use left."""
+
+    def __init__(self, colours):
+        self.colours = colours
+        self.index = 0
+
+    def row(self, colours):
+        """Places the colours (indices) into slots 0-3 of a fresh row and submits it."""
+        keys, used = [], set()
+        for colour in colours:
+            up = (colour - self.index) % self.colours
+            down = (self.index - colour) % self.colours
+            keys.append(f"key UP {up}" if up <= down else f"key DOWN {down}")
+            keys = [k for k in keys if not k.endswith(" 0")]
+            keys.append("key ACTION")
+            used.add(colour)
+            self.index = colour
+            while self.index in used and len(used) < self.colours:
+                self.index = (self.index + 1) % self.colours
+        keys.append("key SOFT2")
+        self.index = 0
+        return keys
+
+
+def letters_to_colours(letters):
+    return [ord(c) - ord("A") for c in letters]
