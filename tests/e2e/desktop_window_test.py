@@ -14,6 +14,7 @@ Exits 77 (skipped) when Xvfb or xdotool is not installed.
 """
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -209,9 +210,11 @@ def play_and_compare(xvfb, binary, workdir):
         # A second start with the same home folder: exit 0, and the first window comes forward
         # from under another window.
         on_top = lambda: window.x.children()[-1] == window.id  # noqa: E731
-        cover = subprocess.Popen(["xmessage", "-geometry", "1280x1024+0+0", "covering the game"],
-                                 env=xvfb.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        covered = wait_until(lambda: not on_top())
+        covered = False
+        if shutil.which("xmessage"):
+            cover = subprocess.Popen(["xmessage", "-geometry", "1280x1024+0+0", "covering the game"],
+                                     env=xvfb.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            covered = wait_until(lambda: not on_top())
         second = subprocess.run([binary, "--home", home, "--scale", str(SCALE)],
                                 env=xvfb.env(SDL_AUDIODRIVER="dummy"), capture_output=True, text=True, timeout=30)
         check(second.returncode == 0, "a second start exited %d: %s" % (second.returncode, second.stderr.strip()))
@@ -220,10 +223,11 @@ def play_and_compare(xvfb, binary, workdir):
         if covered:
             check(wait_until(on_top), "the running window did not come to the front")
         else:
-            print("note: xmessage could not cover the window; the stacking was not checked")
-        cover.kill()
-        cover.wait()
-        cover = None
+            print("note: no xmessage (x11-utils) covered the window; the stacking was not checked")
+        if cover:
+            cover.kill()
+            cover.wait()
+            cover = None
 
         window.press(NEXT_GAME)
         compare_screen(window, shot_files[2], "after the next game's first keys")
