@@ -58,7 +58,7 @@ TEST(ScriptTest, ReadsEveryCommand) {
 }
 
 TEST(ScriptTest, SkipsBlankAndCommentLines) {
-    for (const char* line : {"", "   ", "\t", "# a comment", "   # indented", "\r"}) {
+    for (const char* line : {"", "   ", "\t", "# a comment", "   # indented", "\r", "\v", "\f \v", "\v# a comment"}) {
         ScriptCommand command;
         std::string error;
         EXPECT_EQ(ParseScriptLine(line, command, error), ScriptLine::Blank) << '"' << line << '"';

@@ -75,6 +75,11 @@ ScriptLine ParseScriptLine(const std::string& rawLine, ScriptCommand& command, s
         return ScriptLine::Command;
     }
     std::vector<std::string> words = Words(line);
+    // White space other than spaces and tabs (a vertical tab, a form feed) can leave no word at
+    // all: such a line is blank too.
+    if (words.empty()) {
+        return ScriptLine::Blank;
+    }
     const std::string& verb = words[0];
     unsigned long long number = 0;
     if (verb == "key") {
