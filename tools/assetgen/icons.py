@@ -28,7 +28,11 @@ def pips_icon(count):
     # one size of ball in every icon, like the board's level lamps, so the rows compare at a glance
     r = 3.2
     step = 6.3
-    x0 = 16.0 - step * (count - 1) / 2.0
+    # The help page puts each level's text a little right of its icon's left edge and level with
+    # the icon's upper middle, so the balls start at the left edge and sit a little high; the
+    # timer's five balls stand under their text and stay centred.
+    x0 = 3.8
+    y = 16.0 if count == 5 else 13.0
     for i in range(count):
-        s.add(*ball(x0 + step * i, 16.0, r, rgb(0xFF2A1A), gloss=1.0, ambient=0.55, rim=(0.35, 0.0, 0.0, 0.8)))
+        s.add(*ball(x0 + step * i, y, r, rgb(0xFF2A1A), gloss=1.0, ambient=0.55, rim=(0.35, 0.0, 0.0, 0.8)))
     return s.render(samples=5)
