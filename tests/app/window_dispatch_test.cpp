@@ -1,0 +1,106 @@
+// The window procedure where the screen objects may be missing or the menus out of the usual
+// order: messages before the screen is built, commands that no menu would post where they arrive,
+// and a process that runs the program twice.
+#include "app/window_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "app/screen_objects.h"
+#include "app/surfaces.h"
+#include "game/game.h"
+#include "game/identifiers.h"
+#include "gfx/platform_scope.h"
+#include "menu/list_cursor.h"
+#include "menu/menu_screen.h"
+#include "platform/window.h"
+
+namespace {
+
+// Hands out what the window has been posted (menu commands) until nothing is left.
+void Pump() {
+    MSG message = {};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
+        DispatchMessageW(&message);
+    }
+}
+
+void Press(UINT key) {
+    SendMessageW(mainWindow, WM_KEYDOWN, key, 0);
+    Pump();
+}
+
+TEST(WindowDispatchBeforeTheScreen, FocusTimersKeysAndCommandsTouchNothingNotYetBuilt) {
+    PlatformScope platform;
+    ASSERT_EQ(screenReady, 0);
+    // The window is shown before the screen is built, so any of these can come first; the game is
+    // not set up yet and no menu exists.
+    const UINT messages[] = {WM_KILLFOCUS, WM_SETFOCUS, WM_TIMER, WM_KEYDOWN};
+    for (UINT message : messages) {
+        EXPECT_EQ(MainWindowProc(nullptr, message, TIMER_CRAZY, 0), 0) << message;
+        EXPECT_EQ(MainWindowProc(nullptr, message, VK_RETURN, 0), 0) << message;
+    }
+    const uint64_t before = platform.GetHost().Now();
+    const UINT commands[] = {IDM_NEW_GAME, IDM_LEVEL_0, IDM_CONTINUE, IDM_END_GAME, IDM_RELOAD, IDM_NEW_CYCLE};
+    for (UINT command : commands) {
+        EXPECT_EQ(MainWindowProc(nullptr, command, 0, 0), DefWindowProcW(nullptr, command, 0, 0)) << command;
+    }
+    EXPECT_EQ(platform.GetHost().Now(), before) << "no pause without a game";
+    EXPECT_EQ(platform.GetDisplay().EndDrawCalls(), 0);
+    EXPECT_EQ(currentMenu, nullptr);
+    EXPECT_EQ(inGame, 0);
+}
+
+class WindowDispatchTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(StartUp(Platform::ProgramInstance()), 1);
+        Pump();  // the first paint
+    }
+    void TearDown() override {
+        if (mainWindow != nullptr && IsWindow(mainWindow)) {
+            SendMessageW(mainWindow, WM_CLOSE, 0, 0);
+        }
+        inGame = 0;
+    }
+
+    PlatformScope platform;
+};
+
+TEST_F(WindowDispatchTest, CommandsFromAMenuWithoutParentKeepAMenuCurrent) {
+    // The exit and sound lines go back to the menu that opened theirs; sent to the main menu,
+    // which has no parent, they must leave it current and drawable.
+    for (UINT command : {IDM_EXIT, IDM_SOUND, IDM_NO_SOUND}) {
+        SendMessageW(mainWindow, command, 0, 0);
+        ASSERT_EQ(currentMenu, mainMenu) << command;
+    }
+    mainMenu->visible = 1;
+    const int frames = platform.GetDisplay().EndDrawCalls();
+    Press(VK_DOWN);
+    EXPECT_EQ(platform.GetDisplay().EndDrawCalls(), frames + 1);
+    EXPECT_EQ(mainMenu->cursor->index, 2);
+}
+
+TEST(WindowDispatchRuns, AProcessCanRunTheProgramTwice) {
+    // The game is a static object: a second run in the same process starts from a fresh one,
+    // and what the first run built is released once (the sanitizer build checks both).
+    for (int run = 0; run < 2; ++run) {
+        PlatformScope platform;
+        ASSERT_EQ(StartUp(Platform::ProgramInstance()), 1);
+        SendMessageW(mainWindow, IDM_LEVEL_2, 0, 0);
+        EXPECT_EQ(inGame, 1);
+        EXPECT_EQ(game.colourCount, 8);
+        EXPECT_EQ(game.finished, 0);
+        HWND window = mainWindow;
+        SendMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(IsWindow(window));
+        for (MenuScreen* menu : {mainMenu, newGameMenu, timedMenu, gameMenu, optionsMenu, currentMenu}) {
+            EXPECT_EQ(menu, nullptr);
+        }
+        EXPECT_EQ(menuCursorSprite, nullptr);
+        EXPECT_EQ(game.registryKey, nullptr);
+        inGame = 0;
+    }
+}
+
+}  // namespace
