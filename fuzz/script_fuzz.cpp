@@ -1,0 +1,166 @@
+// The headless script over arbitrary bytes: each line through the parser, and the whole text through
+// the headless host that turns it into the player's events. A line is a command, blank, or refused
+// with a reason; a command holds only what its line allows; the host hands out exactly the presses,
+// characters and focus changes the commands asked for, in order, and ends the run after a bad line.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/host/headless/headless_host.h"
+#include "platform/host/headless/script.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr int MOST_PRESSES = 100000;
+constexpr uint32_t LONGEST_WAIT_MS = 7 * 24 * 3600 * 1000u;
+// Presses run through the host per input, so that `key X 100000` does not stall the run.
+constexpr size_t MOST_EVENTS = 512;
+
+void Fail(const char* what, const std::string& line) {
+    std::fprintf(stderr, "script: %s: \"%s\"\n", what, line.c_str());
+    std::abort();
+}
+
+bool KnownKey(UINT key) {
+    const UINT keys[] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_RETURN, VK_F1, VK_F2, VK_ESCAPE, VK_F8, VK_F9};
+    for (UINT known : keys) {
+        if (key == known) {
+            return true;
+        }
+    }
+    return key >= '0' && key <= '9';
+}
+
+// The events a command stands for, as the host should hand them out; false once there are more
+// than this run follows.
+bool Expect(const ScriptCommand& command, std::deque<HostEvent>& events) {
+    HostEvent event;
+    switch (command.kind) {
+        case ScriptCommand::Kind::Key:
+            for (int i = 0; i < command.count && events.size() < MOST_EVENTS; ++i) {
+                event.key = command.key;
+                event.kind = HostEvent::Kind::KeyDown;
+                events.push_back(event);
+                event.kind = HostEvent::Kind::KeyUp;
+                events.push_back(event);
+            }
+            break;
+        case ScriptCommand::Kind::Type:
+            for (char16_t unit : command.text) {
+                event.kind = HostEvent::Kind::Char;
+                event.ch = unit;
+                events.push_back(event);
+            }
+            break;
+        case ScriptCommand::Kind::FocusOut:
+        case ScriptCommand::Kind::FocusIn:
+        case ScriptCommand::Kind::Close:
+            event.kind = command.kind == ScriptCommand::Kind::FocusOut  ? HostEvent::Kind::FocusOut
+                         : command.kind == ScriptCommand::Kind::FocusIn ? HostEvent::Kind::FocusIn
+                                                                        : HostEvent::Kind::Close;
+            events.push_back(event);
+            break;
+        case ScriptCommand::Kind::Wait:
+        case ScriptCommand::Kind::Shot:
+            break;
+    }
+    return events.size() < MOST_EVENTS;
+}
+
+void CheckCommand(const ScriptCommand& command, const std::string& line) {
+    switch (command.kind) {
+        case ScriptCommand::Kind::Key:
+            if (!KnownKey(command.key) || command.count < 1 || command.count > MOST_PRESSES) {
+                Fail("a key command outside the keypad or the press count", line);
+            }
+            break;
+        case ScriptCommand::Kind::Wait:
+            if (command.ms > LONGEST_WAIT_MS) {
+                Fail("a wait beyond its limit", line);
+            }
+            break;
+        case ScriptCommand::Kind::Shot:
+            if (command.file.empty() || command.file.find_first_of(" \t") != std::string::npos) {
+                Fail("a shot without one file name", line);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::deque<HostEvent> expected;
+    bool refused = false;
+    bool shoots = false;
+    bool followed = true;  // every event of the script is in `expected`
+    size_t start = 0;
+    while (start <= text.size() && !refused && followed) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty() && start > text.size()) {
+            break;  // the text's last line end ends the script, not an empty line after it
+        }
+        ScriptCommand command;
+        std::string error;
+        const ScriptLine kind = ParseScriptLine(line, command, error);
+        ScriptCommand again;
+        std::string errorAgain;
+        if (ParseScriptLine(line, again, errorAgain) != kind || errorAgain != error) {
+            Fail("a line parses two ways", line);
+        }
+        if (kind == ScriptLine::Bad) {
+            if (error.empty()) {
+                Fail("a refused line has no reason", line);
+            }
+            refused = true;
+        } else if (kind == ScriptLine::Command) {
+            CheckCommand(command, line);
+            shoots = shoots || command.kind == ScriptCommand::Kind::Shot;
+            followed = Expect(command, expected);
+        }
+    }
+    // The host writes pictures for `shot`: scripts that take one are left to the parser alone.
+    if (shoots) {
+        return 0;
+    }
+
+    std::unique_ptr<HeadlessHost> host = HeadlessHost::FromText(text);
+    while (!expected.empty()) {
+        HostEvent event;
+        if (!host->WaitEvent(HOST_NO_DEADLINE, event)) {
+            Fail("the host stopped on a wait with no deadline", text.substr(0, 80));
+        }
+        if (event.kind == HostEvent::Kind::KeyUp || event.kind == HostEvent::Kind::KeyDown ||
+            event.kind == HostEvent::Kind::Char || event.kind == HostEvent::Kind::FocusIn ||
+            event.kind == HostEvent::Kind::FocusOut || event.kind == HostEvent::Kind::Close) {
+            const HostEvent& want = expected.front();
+            if (event.kind != want.kind || event.key != want.key || event.ch != want.ch) {
+                Fail("the host handed out another event than the script asked for", text.substr(0, 80));
+            }
+            expected.pop_front();
+        }
+    }
+    if (followed) {
+        // Every command is done: the script's end (or its bad line) closes the program.
+        HostEvent event;
+        if (!host->WaitEvent(HOST_NO_DEADLINE, event) || event.kind != HostEvent::Kind::Close) {
+            Fail("the end of the script does not close the program", text.substr(0, 80));
+        }
+        if (host->ScriptFailed() != refused) {
+            Fail(refused ? "a bad line did not stop the run" : "a good script was failed", text.substr(0, 80));
+        }
+    }
+    return 0;
+}
