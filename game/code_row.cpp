@@ -148,14 +148,12 @@ int CodeRow::ReadLetters(HKEY key, LPCWSTR valueName, const ColourSet& colourSet
     if (buffer[0] == 0) {
         return 0;
     }
-    // A value the game never writes (fewer letters than slots, letters beyond the slots, or a
-    // letter naming no colour of the set) is refused like an empty one: every letter is checked
-    // before the row changes. The size guards against a last letter only half present.
+    // A value the game never writes (fewer letters than slots, or a letter naming no colour of
+    // the set) is refused like an empty one: every letter is checked before the row changes. The
+    // size guards against a last letter only half present. Letters past the slots, in a value
+    // that still fits the buffer, are not read.
     const DWORD letters = size / sizeof(WCHAR);
     if (letters < static_cast<DWORD>(slotCount)) {
-        return 0;
-    }
-    if (static_cast<DWORD>(slotCount) < LETTER_BUFFER_CHARS && buffer[slotCount] != 0) {
         return 0;
     }
     const int32_t colours = colourSet.colourCount < MAX_COLOURS ? colourSet.colourCount : MAX_COLOURS;

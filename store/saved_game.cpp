@@ -15,7 +15,6 @@ namespace {
 constexpr size_t ROW_NAME_CHARS = 8;
 
 // The largest credit any level starts a game with; the credit only falls from there.
-constexpr DWORD MAX_CREDIT = 4000;
 
 void RowValueName(WCHAR (&name)[ROW_NAME_CHARS], int32_t row) {
     swprintf(name, ROW_NAME_CHARS, u"L%u", static_cast<unsigned>(row));
@@ -98,9 +97,9 @@ int ScoreBoard::LoadScore(HKEY key) {
     score = 0;
     credit = 0;
     bonus = 0;
-    // Score and credit are never negative, and the credit never exceeds what a level starts with.
-    // A stored number outside that (a damaged store) is not trusted and reads as 0, the value
-    // these fields take when nothing can be read: nothing out of range reaches the rules.
+    // Score and credit are never negative. A stored number that would be (a damaged store) is not
+    // trusted and reads as 0, the value these fields take when nothing can be read. Large values
+    // are kept: the win arithmetic saturates instead of overflowing.
     DWORD number = 0;
     if (!ReadNumber(key, u"Score", number)) {
         return 0;
@@ -109,6 +108,6 @@ int ScoreBoard::LoadScore(HKEY key) {
     if (!ReadNumber(key, u"Credit", number)) {
         return 0;
     }
-    credit = number <= MAX_CREDIT ? static_cast<int32_t>(number) : 0;
+    credit = number <= static_cast<DWORD>(INT32_MAX) ? static_cast<int32_t>(number) : 0;
     return 1;
 }

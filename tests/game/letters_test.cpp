@@ -98,7 +98,6 @@ TEST_F(LettersTest, ValuesTheGameNeverWritesAreRefusedAndLeaveTheRowAlone) {
         {"letter before A", Wide(u"@BCD"), false},
         {"small letters", Wide(u"abcd"), false},
         {"a zero inside", Wide(std::u16string(u"AB\0D", 4)), false},
-        {"five letters", Wide(u"ABCDE"), false},
         {"too long for the buffer", Wide(u"ABCDEFG"), false},
     };
     for (const Case& c : cases) {
@@ -124,7 +123,9 @@ TEST_F(LettersTest, ValuesThatNameColoursTheSetHoldsAreRead) {
         std::vector<int32_t> colours;
     };
     const Case cases[] = {
-        {u"HHAA", {7, 7, 0, 0}}, {std::u16string(u"CDEF\0", 5), {2, 3, 4, 5}},  // a terminator stored with the letters
+        {u"HHAA", {7, 7, 0, 0}},
+        {std::u16string(u"CDEF\0", 5), {2, 3, 4, 5}},  // a terminator stored with the letters
+        {u"BADCE", {1, 0, 3, 2}},                      // letters past the four slots are not read
     };
     for (const Case& c : cases) {
         Store(u"LS", Wide(c.text));

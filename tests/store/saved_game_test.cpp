@@ -178,7 +178,7 @@ TEST_F(SavedGameTest, ScoreAndCreditRoundTripAndTheBonusIsNotKept) {
 
 // Numbers the game never writes, read back from a damaged store: what must never be negative,
 // and a credit above any level's start, read as 0.
-TEST_F(SavedGameTest, DamagedScoreAndCreditReadAsZero) {
+TEST_F(SavedGameTest, NegativeScoreAndCreditReadAsZero) {
     struct Case {
         DWORD score, credit;
         int32_t expectedScore, expectedCredit;
@@ -187,8 +187,8 @@ TEST_F(SavedGameTest, DamagedScoreAndCreditReadAsZero) {
         {0, 4000, 0, 4000},
         {0xFFFFFFFFu, 300, 0, 300},
         {0x80000000u, 0xFFFFFF9Cu, 0, 0},
-        {0x7FFFFFFFu, 4001, 0x7FFFFFFF, 0},
-        {500, 0x7FFFFFFFu, 500, 0},
+        {0x7FFFFFFFu, 4001, 0x7FFFFFFF, 4001},
+        {500, 0x7FFFFFFFu, 500, 0x7FFFFFFF},
     };
     ScoreBoard loaded(platform.Instance(), canvas.surface);
     for (const Case& c : cases) {
