@@ -114,13 +114,19 @@ class StoreFilesTest(unittest.TestCase):
     def test_a_kill_during_a_game_leaves_a_whole_file_of_one_completed_move(self):
         chance = random.Random(5)
         moves_seen = set()
+        # The kill moments spread over the time a whole game takes with this binary, which a
+        # sanitizer build makes many times longer.
+        started = time.monotonic()
+        whole = run(tempfile.mkdtemp(dir=self.folder.name), GAME)
+        self.assertEqual(whole.returncode, 0, whole.stderr)
+        game_seconds = time.monotonic() - started
         for attempt in range(8):
             proc = subprocess.Popen([BINARY, "--headless", "--script", "-", "--home", self.home, "--seed",
                                      str(attempt)], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                     stderr=subprocess.DEVNULL)
             proc.stdin.write(GAME.encode())
             proc.stdin.flush()
-            time.sleep(chance.uniform(0.0, 0.08))
+            time.sleep(chance.uniform(0.0, game_seconds))
             proc.send_signal(signal.SIGKILL)
             proc.wait(timeout=60)
             proc.stdin.close()
