@@ -55,10 +55,18 @@ typedef HMENU__* HMENU;
 typedef void* HGDIOBJ;
 
 // A resource number made into a name, as MAKEINTRESOURCE does on the handset.
-inline LPCWSTR MAKEINTRESOURCE(uintptr_t id) { return reinterpret_cast<LPCWSTR>(id); }
-inline bool IS_INTRESOURCE(LPCWSTR name) { return (reinterpret_cast<uintptr_t>(name) >> 16) == 0; }
-inline WORD LOWORD(uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
-inline WORD HIWORD(uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
+inline LPCWSTR MAKEINTRESOURCE(uintptr_t id) {
+    return reinterpret_cast<LPCWSTR>(id);
+}
+inline bool IS_INTRESOURCE(LPCWSTR name) {
+    return (reinterpret_cast<uintptr_t>(name) >> 16) == 0;
+}
+inline WORD LOWORD(uintptr_t v) {
+    return static_cast<WORD>(v & 0xFFFF);
+}
+inline WORD HIWORD(uintptr_t v) {
+    return static_cast<WORD>((v >> 16) & 0xFFFF);
+}
 
 struct RECT {
     LONG left;
