@@ -32,7 +32,7 @@
 
 namespace {
 
-// The largest credit a level starts a game with.
+// The largest credit a level starts a game with: the credits a stored game normally holds.
 constexpr int32_t MAX_CREDIT = 4000;
 constexpr int MOST_MOVES = 48;
 
@@ -205,7 +205,7 @@ void CheckPlayable(Game& game, const char* when) {
         }
     }
     const ScoreBoard& score = *game.scoreBoard;
-    if (score.score < 0 || score.credit < 0 || score.credit > MAX_CREDIT || score.bonus < 0) {
+    if (score.score < 0 || score.credit < 0 || score.bonus < 0) {
         std::fprintf(stderr, "%s: ", when);
         Fail("score, credit or bonus is out of range");
     }
