@@ -179,8 +179,9 @@ void OnGameKey(UINT key) {
 
 void OnFocusGained() {
     GXResume();
-    // inGame is 1 only while the screen is built; the frame skips itself otherwise.
-    if (inGame != 0) {
+    // After tear-down inGame may still be 1 (the program closed from the game screen), but the
+    // game is shut down: only a built screen resumes play.
+    if (inGame != 0 && screenReady != 0) {
         GXOpenInput();
         // An interrupted timed cycle goes on from the tick where it stopped.
         game.StartTimers(0);

@@ -59,13 +59,16 @@ int Blit(Surface& destination, int32_t x, int32_t y, int32_t width, int32_t heig
     const ptrdiff_t xStep = destination.xStep;
     const ptrdiff_t yStep = destination.yStep;
     ptrdiff_t rowStart = static_cast<ptrdiff_t>(left) * xStep + static_cast<ptrdiff_t>(top) * yStep;
-    const uint16_t* sourceRow = sprite->pixels + fromY * sprite->width + fromX;
+    // The source row is an index, not a pointer: stepping a pointer past the sprite's last row
+    // would leave it outside the block.
+    const uint16_t* const pixels = sprite->pixels;
+    ptrdiff_t sourceRow = static_cast<ptrdiff_t>(fromY) * sprite->width + fromX;
     uint16_t* const origin = destination.origin;
     if (key == NO_KEY) {
         for (int64_t row = 0; row < rows; ++row) {
             ptrdiff_t offset = rowStart;
             for (int64_t column = 0; column < columns; ++column) {
-                origin[offset] = sourceRow[column];
+                origin[offset] = pixels[sourceRow + column];
                 offset += xStep;
             }
             rowStart += yStep;
@@ -75,7 +78,7 @@ int Blit(Surface& destination, int32_t x, int32_t y, int32_t width, int32_t heig
         for (int64_t row = 0; row < rows; ++row) {
             ptrdiff_t offset = rowStart;
             for (int64_t column = 0; column < columns; ++column) {
-                const uint16_t pixel = sourceRow[column];
+                const uint16_t pixel = pixels[sourceRow + column];
                 if (pixel != key) {
                     origin[offset] = pixel;
                 }

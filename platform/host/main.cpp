@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     if (!options.trace.empty()) {
         trace = options.trace == "-" ? stdout : std::fopen(options.trace.c_str(), "w");
         if (trace == nullptr) {
-            return Refuse("cannot write the trace " + options.trace + ": " + std::strerror(errno), 1);
+            return Refuse("cannot write the trace " + options.trace + ": " + std::strerror(errno), 2);
         }
     }
 

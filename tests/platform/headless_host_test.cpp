@@ -73,6 +73,19 @@ TEST(HeadlessHostTest, PauseMovesTheClockAtOnce) {
     EXPECT_EQ(host->Now(), 4500u);
 }
 
+// The timed mode pauses inside a timer message: a wait that ends during that pause leaves the clock
+// where the pause put it, never earlier.
+TEST(HeadlessHostTest, APauseInsideAWaitNeverTurnsTheClockBack) {
+    auto host = HeadlessHost::FromText("wait 1000\nkey UP\n");
+    HostEvent event;
+    EXPECT_FALSE(host->WaitEvent(800, event));
+    host->Pause(4500);
+    EXPECT_EQ(host->Now(), 5300u);
+    ASSERT_TRUE(host->WaitEvent(HOST_NO_DEADLINE, event));
+    EXPECT_EQ(event.kind, Kind::KeyDown);
+    EXPECT_EQ(host->Now(), 5300u);
+}
+
 TEST(HeadlessHostTest, ABadLineStopsTheRunWithItsNumber) {
     auto host = HeadlessHost::FromText("key UP\n\nbogus 1\nkey DOWN\n");
     testing::internal::CaptureStderr();

@@ -42,6 +42,7 @@ TEST(ScriptTest, ReadsEveryCommand) {
         {"type Ann # 1", Kind::Type, 0, 1, 0, "", u"Ann # 1"},
         {"type  two", Kind::Type, 0, 1, 0, "", u" two"},
         {"type", Kind::Type, 0, 1, 0, "", u""},
+        {"type\tBo", Kind::Type, 0, 1, 0, "", u"Bo"},
         {"type \xC3\xA9t\xC3\xA9", Kind::Type, 0, 1, 0, "", u"\u00E9t\u00E9"},
     };
     for (const GoodLine& c : cases) {

@@ -187,7 +187,9 @@ bool HeadlessHost::WaitEvent(uint64_t deadline, HostEvent& event) {
                 now = std::max(now, deadline);
                 return false;
             }
-            now = waitUntil;
+            // A pause inside the wait (the timed mode's) may already have passed its end; the
+            // clock never goes back.
+            now = std::max(now, waitUntil);
             waiting = false;
         }
         if (pressesLeft > 0) {

@@ -69,7 +69,8 @@ ScriptLine ParseScriptLine(const std::string& rawLine, ScriptCommand& command, s
     }
     command = ScriptCommand();
     // `type` takes the rest of the line as it stands, `#` and spaces included.
-    if (line.compare(start, 4, "type") == 0 && (line.size() == start + 4 || line[start + 4] == ' ')) {
+    if (line.compare(start, 4, "type") == 0 &&
+        (line.size() == start + 4 || line[start + 4] == ' ' || line[start + 4] == '\t')) {
         command.kind = ScriptCommand::Kind::Type;
         command.text = Utf8ToUtf16(line.size() > start + 5 ? line.substr(start + 5) : std::string());
         return ScriptLine::Command;
