@@ -45,8 +45,9 @@ std::vector<uint8_t> MakeWave(int bits, int samples) {
 }
 
 // Bytes a sound of that many handset samples takes in the device's format.
-double DeviceBytes(const SDL_AudioSpec& spec, int samples) {
-    return static_cast<double>(samples) * spec.freq / 4000.0 * spec.channels * SDL_AUDIO_BITSIZE(spec.format) / 8.0;
+double DeviceBytes(const SDL_AudioSpec& device, int samples) {
+    return static_cast<double>(samples) * device.freq / 4000.0 * device.channels * SDL_AUDIO_BITSIZE(device.format) /
+           8.0;
 }
 
 class SdlAudioTest : public ::testing::Test {
@@ -73,15 +74,15 @@ TEST_F(SdlAudioTest, ASoundIsConvertedToTheDeviceAndANewOneReplacesIt) {
     const std::vector<uint8_t> longSound = MakeWave(8, 4000);  // one second
     ASSERT_TRUE(audio.Play(longSound.data(), longSound.size()));
     ASSERT_TRUE(audio.HasDevice());
-    const SDL_AudioSpec& spec = audio.DeviceSpec();
-    const double bufferBytes = spec.samples * spec.channels * SDL_AUDIO_BITSIZE(spec.format) / 8.0;
-    const double longBytes = DeviceBytes(spec, 4000);
+    const SDL_AudioSpec& device = audio.DeviceSpec();
+    const double bufferBytes = device.samples * device.channels * SDL_AUDIO_BITSIZE(device.format) / 8.0;
+    const double longBytes = DeviceBytes(device, 4000);
     EXPECT_LE(audio.QueuedBytes(), longBytes * 1.02);
     EXPECT_GE(audio.QueuedBytes(), longBytes * 0.98 - 2 * bufferBytes);
 
     const std::vector<uint8_t> shortSound = MakeWave(16, 400);  // a tenth of a second, 16-bit
     ASSERT_TRUE(audio.Play(shortSound.data(), shortSound.size()));
-    const double shortBytes = DeviceBytes(spec, 400);
+    const double shortBytes = DeviceBytes(device, 400);
     EXPECT_LE(audio.QueuedBytes(), shortBytes * 1.02) << "the first sound is still queued";
     EXPECT_GE(audio.QueuedBytes(), shortBytes * 0.98 - 2 * bufferBytes);
 }
@@ -90,7 +91,7 @@ TEST_F(SdlAudioTest, TheSoundReachesTheDevice) {
     audio.SetUp(false);
     const std::vector<uint8_t> sound = MakeWave(8, 800);
     ASSERT_TRUE(audio.Play(sound.data(), sound.size()));
-    const SDL_AudioSpec spec = audio.DeviceSpec();
+    const SDL_AudioSpec device = audio.DeviceSpec();
     bool heard = false;
     for (int tries = 0; tries < 100 && !heard; ++tries) {
         SDL_Delay(20);
@@ -98,7 +99,7 @@ TEST_F(SdlAudioTest, TheSoundReachesTheDevice) {
         ASSERT_NE(file, nullptr);
         int byte = 0;
         while (!heard && (byte = std::fgetc(file)) != EOF) {
-            heard = byte != spec.silence;
+            heard = byte != device.silence;
         }
         std::fclose(file);
     }

@@ -139,12 +139,12 @@ def ball(cx, cy, r, colour, gloss=0.85, ambient=0.38, rim=None):
             return under
         nz = math.sqrt(1.0 - d2)
         diffuse = max(0.0, dx * LIGHT[0] + dy * LIGHT[1] + nz * LIGHT[2])
-        spec = max(0.0, dx * HALF[0] + dy * HALF[1] + nz * HALF[2]) ** 28 * gloss
+        specular = max(0.0, dx * HALF[0] + dy * HALF[1] + nz * HALF[2]) ** 28 * gloss
         # light bounced from the board below keeps the lower edge from going black
         bounce = 0.18 * smooth(0.2, 1.0, dy) * nz
         k = ambient + (1.0 - ambient) * diffuse + bounce
         c = (colour[0] * k, colour[1] * k, colour[2] * k)
-        c = tuple(v + (1.0 - v) * spec for v in c)
+        c = tuple(v + (1.0 - v) * specular for v in c)
         out = (clamp01(c[0]), clamp01(c[1]), clamp01(c[2]), 1.0)
         if rim is not None:
             edge = smooth(0.72, 1.0, math.sqrt(d2))
