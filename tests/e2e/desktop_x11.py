@@ -9,7 +9,8 @@ import socket
 import struct
 import subprocess
 import time
-import zlib
+
+import pictures
 
 
 def missing_tools():
@@ -179,51 +180,9 @@ class X11:
 
 
 def read_png(path):
-    """A non-interlaced 8-bit RGB or RGBA PNG: width, height, 0xRRGGBB values."""
-    with open(path, "rb") as handle:
-        data = handle.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("%s is not a PNG file" % path)
-    offset, idat = 8, b""
-    width = height = channels = 0
-    while offset < len(data):
-        length, kind = struct.unpack_from(">I4s", data, offset)
-        body = data[offset + 8: offset + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or colour not in (2, 6) or interlace:
-                raise ValueError("%s: only 8-bit RGB or RGBA, not interlaced" % path)
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        offset += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    previous = bytearray(stride)
-    values = []
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, row = raw[start], bytearray(raw[start + 1: start + 1 + stride])
-        for i in range(stride):
-            left = row[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                row[i] = (row[i] + left) & 0xFF
-            elif kind == 2:
-                row[i] = (row[i] + up) & 0xFF
-            elif kind == 3:
-                row[i] = (row[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                guess = left + up - corner
-                pa, pb, pc = abs(guess - left), abs(guess - up), abs(guess - corner)
-                predictor = left if pa <= pb and pa <= pc else up if pb <= pc else corner
-                row[i] = (row[i] + predictor) & 0xFF
-        for x in range(width):
-            r, g, b = row[x * channels: x * channels + 3]
-            values.append((r << 16) | (g << 8) | b)
-        previous = row
-    return width, height, values
+    """A PNG as width, height and 0xRRGGBB values, top row first."""
+    width, height, rows = pictures.read_png(path)
+    return width, height, [(r << 16) | (g << 8) | b for row in rows for (r, g, b) in row]
 
 
 def scale_down(width, height, values, scale):

@@ -7,59 +7,16 @@ show in the table of the next run."""
 import argparse
 import os
 import re
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
+
+from pictures import read_shot
 
 WHITE = (255, 255, 255)
 HELP, ABOUT, TABLE = "104", "174", "402"
 DONE, CANCEL, OK = "40032", "2", "1"
-
-
-def read_png(path):
-    """Rows of (r, g, b) of an 8-bit RGB or RGBA PNG."""
-    with open(path, "rb") as f:
-        data = f.read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    pos, idat, width, height, colour_type = 8, b"", 0, 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour_type = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour_type in (2, 6), "unexpected PNG form"
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    channels = 3 if colour_type == 2 else 4
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
-                line[i] = (line[i] + pred) & 0xFF
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        previous = line
-    assert (width, height) == (176, 220), f"shot is {width} x {height}"
-    return rows
 
 
 def count(rows, box, colour=WHITE):
@@ -93,7 +50,7 @@ class Run:
             if os.path.exists(path):
                 with open(path, "rb") as f:
                     if f.read()[-8:-4] == b"IEND":
-                        return read_png(path)
+                        return read_shot(path)
             if self.proc.poll() is not None:
                 break
             time.sleep(0.02)

@@ -5,12 +5,12 @@ Python standard library only."""
 
 import argparse
 import os
-import struct
 import subprocess
 import sys
 import tempfile
 import unittest
-import zlib
+
+from pictures import read_bmp, read_shot
 
 # Set by main() from the command line ctest gives every end-to-end test.
 BINARY = None
@@ -35,74 +35,6 @@ WAVE_START, WAVE_NEW_CODE, WAVE_WARNING, WAVE_LOST, WAVE_REFUSED = "135", "137",
 CRAZY_PERIOD = 3243
 
 
-def read_png(path):
-    """Rows of (r, g, b) of an 8-bit RGB or RGBA PNG."""
-    with open(path, "rb") as f:
-        data = f.read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG"
-    pos, idat, width, height, colour_type = 8, b"", 0, 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour_type = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour_type in (2, 6), "unexpected PNG form"
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    channels = 3 if colour_type == 2 else 4
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
-                line[i] = (line[i] + pred) & 0xFF
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        previous = line
-    assert (width, height) == (176, 220), f"{path} is {width} x {height}"
-    return rows
-
-
-def read_bmp(path):
-    """Top-first rows of (r, g, b) of an uncompressed 8- or 24-bit BMP."""
-    with open(path, "rb") as f:
-        data = f.read()
-    offset = struct.unpack("<I", data[10:14])[0]
-    header = struct.unpack("<IiiHHI", data[14:34])
-    width, height, bits = header[1], header[2], header[4]
-    palette = []
-    if bits == 8:
-        entries = struct.unpack("<I", data[46:50])[0] or 256
-        base = 14 + header[0]
-        palette = [(data[base + 4 * i + 2], data[base + 4 * i + 1], data[base + 4 * i]) for i in range(entries)]
-    stride = (width * bits // 8 + 3) // 4 * 4
-    rows = []
-    for y in range(abs(height)):
-        line = data[offset + y * stride:offset + (y + 1) * stride]
-        if bits == 8:
-            rows.append([palette[line[x]] for x in range(width)])
-        else:
-            rows.append([(line[3 * x + 2], line[3 * x + 1], line[3 * x]) for x in range(width)])
-    if height > 0:
-        rows.reverse()
-    return rows
-
-
 def same(a, b):
     """Equal as a native pixel keeps them: the top five bits of each channel."""
     return all((p & 0xF8) == (q & 0xF8) for p, q in zip(a, b))
@@ -113,13 +45,13 @@ class Screens:
 
     def __init__(self, source):
         res = os.path.join(source, "res")
-        self.board = read_bmp(os.path.join(res, f"bitmap-{BOARD_BITMAP}.bmp"))
-        cursor = read_bmp(os.path.join(res, f"bitmap-{CURSOR_BITMAP}.bmp"))
+        _, _, self.board = read_bmp(os.path.join(res, f"bitmap-{BOARD_BITMAP}.bmp"))
+        _, _, cursor = read_bmp(os.path.join(res, f"bitmap-{CURSOR_BITMAP}.bmp"))
         self.cursor = [(x, y, p) for y, row in enumerate(cursor[:15]) for x, p in enumerate(row[:96])
                        if p != KEY_COLOUR]
         self.pictures = {}
         for name, (bitmap, (x0, y0, w, h), (cx, cy), lines) in MENUS.items():
-            rows = read_bmp(os.path.join(res, f"bitmap-{bitmap}.bmp"))
+            _, _, rows = read_bmp(os.path.join(res, f"bitmap-{bitmap}.bmp"))
             # What the cursor covers on any line is left out: the rest shows whichever the line.
             covered = {(cx + x, cy + LINE_STEP * line + y) for line in range(lines) for x, y, _ in self.cursor}
             self.pictures[name] = [(x0 + x, y0 + y, p) for y, row in enumerate(rows[:h]) for x, p in
@@ -210,7 +142,7 @@ def run(binary, script, home=None, seed=7, display="565"):
         for line in lines:
             words = line.split()
             if words[0] == "shot" and os.path.exists(words[1]):
-                shots[os.path.basename(words[1])[:-4]] = read_png(words[1])
+                shots[os.path.basename(words[1])[:-4]] = read_shot(words[1])
         run_record = Run(result.returncode, result.stderr.decode(errors="replace"), trace, shots, home)
         # The home folder may go with the work folder: what the run left is read now.
         run_record.saved = read_registry(home)

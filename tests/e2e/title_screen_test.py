@@ -4,81 +4,14 @@ the run ends cleanly when the script does; an 8-bit display runs and ends cleanl
 
 import argparse
 import os
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
+
+from pictures import read_bmp, read_png
 
 # The main menu is drawn over the title inside this box (x0, y0, x1, y1), so it is not compared.
 MENU_BOX = (35, 77, 136, 198)
-
-
-def read_png(path):
-    """Width, height and rows of (r, g, b) of an 8-bit RGB or RGBA PNG."""
-    with open(path, "rb") as f:
-        data = f.read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    pos, idat, width, height, colour_type = 8, b"", 0, 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour_type = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour_type in (2, 6), "unexpected PNG form"
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    channels = 3 if colour_type == 2 else 4
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
-                line[i] = (line[i] + pred) & 0xFF
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        previous = line
-    return width, height, rows
-
-
-def read_bmp(path):
-    """Width, height and top-first rows of (r, g, b) of an uncompressed 8- or 24-bit BMP."""
-    with open(path, "rb") as f:
-        data = f.read()
-    offset = struct.unpack("<I", data[10:14])[0]
-    header = struct.unpack("<IiiHHI", data[14:34])
-    width, height, bits = header[1], header[2], header[4]
-    palette = []
-    if bits == 8:
-        entries = struct.unpack("<I", data[46:50])[0] or 256
-        base = 14 + header[0]
-        palette = [(data[base + 4 * i + 2], data[base + 4 * i + 1], data[base + 4 * i]) for i in range(entries)]
-    stride = (width * bits // 8 + 3) // 4 * 4
-    rows = []
-    for y in range(abs(height)):
-        line = data[offset + y * stride:offset + (y + 1) * stride]
-        if bits == 8:
-            rows.append([palette[line[x]] for x in range(width)])
-        else:
-            rows.append([(line[3 * x + 2], line[3 * x + 1], line[3 * x]) for x in range(width)])
-    if height > 0:
-        rows.reverse()
-    return width, abs(height), rows
 
 
 def run(binary, home, script, mode):
