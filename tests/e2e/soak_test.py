@@ -153,9 +153,11 @@ class Worker:
             g = player.game
             if player.games_started >= self.games * 2:
                 break
+            # A challenge is mostly played on, so that its score earns the higher levels.
+            leave = 0.25 if g.challenge else 1.0
             if g.finished:
                 r = chance.random()
-                if r < 0.5:
+                if r < 1 - 0.5 * leave:
                     player.play_again(chance.choice(["STAR", "ACTION", "SOFT2"]))
                     continue
                 if r < 0.95:
@@ -168,15 +170,15 @@ class Worker:
                 player.program.send("close")
                 return True
             r = chance.random()
-            win_chance = 0.5 if g.challenge else 0.18
-            if r < 0.05:
+            win_chance = 0.6 if g.challenge else 0.18
+            if r < 0.05 * leave:
                 player.give_up()
-            elif r < 0.08:
+            elif r < 0.08 * leave:
                 player.play_again("STAR")
-            elif r < 0.17:
+            elif r < 0.17 * leave:
                 if self.game_menu(player):
                     return False
-            elif r < 0.21:
+            elif r < 0.21 * leave:
                 player.focus_change()
             elif r < 0.30 and not g.challenge:
                 # Time passes: the bonus runs down, and a timed game's code changes at the end of
@@ -188,7 +190,7 @@ class Worker:
                 changes = events.count("sound %d" % pl.WAVE_NEW_CODE)
                 if player.sound and changes != player.cycles - cycles:
                     raise AssertionError("%d code changes in the wait, %d expected" % (changes, player.cycles - cycles))
-            elif r < 0.32:
+            elif 0.30 <= r < 0.30 + 0.02 * leave:
                 player.program.send("close")
                 return True
             else:
