@@ -139,7 +139,8 @@ def idle(binary, seconds, work):
 
 def saves(binary, moves, work):
     script = NEW_GAME + WRONG_ROW * moves
-    for label, base in (("home folder", work), ("memory", "/dev/shm" if os.path.isdir("/dev/shm") else None)):
+    for label, base in (("working folder's file system", work),
+                        ("memory file system", "/dev/shm" if os.path.isdir("/dev/shm") else None)):
         if base is None:
             continue
         times = {}
@@ -154,7 +155,7 @@ def saves(binary, moves, work):
                 shutil.rmtree(home)
             times[count] = statistics.median(samples)
         print("a move's wall time on the %s (%s): %.2f ms" %
-              (label, base, 1000 * (times[moves] - times[0]) / moves))
+              (label, os.path.dirname(base) if base == work else base, 1000 * (times[moves] - times[0]) / moves))
     if shutil.which("strace") is None:
         print("strace is not installed: no sync count")
         return
