@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/bmp_bytes.h"
 #include "platform/core_test_fixture.h"
 #include "platform/gdi.h"
 #include "platform/resource.h"
 #include "platform/resource_export.h"
 #include "platform/sound.h"
+#include "support/bmp_bytes.h"
 
 namespace {
 
