@@ -15,6 +15,7 @@ Python 3 standard library only.
 """
 import collections
 import functools
+import itertools
 import os
 import re
 import subprocess
@@ -237,12 +238,11 @@ class ProgramFailed(Exception):
 class Program:
     """The headless program with its script on a pipe and its trace in a file."""
 
-    counter = 0
+    numbers = itertools.count(1)
 
     def __init__(self, binary, home, seed, workdir, env=None):
-        Program.counter += 1
         self.workdir = workdir
-        self.name = "run-%d-%d" % (os.getpid(), Program.counter)
+        self.name = "run-%d-%d" % (os.getpid(), next(Program.numbers))
         self.trace_path = os.path.join(workdir, self.name + ".trace")
         self.stderr_path = os.path.join(workdir, self.name + ".stderr")
         self.stderr = open(self.stderr_path, "wb")
