@@ -1,6 +1,7 @@
 #include "gfx/blit.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "gfx/colour.h"
 #include "gfx/sprite.h"
@@ -53,40 +54,49 @@ int Blit(Surface& destination, int32_t x, int32_t y, int32_t width, int32_t heig
     if (destination.props.cBPP != 16) {
         return 0;
     }
+    // A rectangle wholly left of or above the surface is clipped to nothing: done, nothing drawn.
+    if (rows <= 0 || columns <= 0) {
+        return 1;
+    }
 
     // Walked by offsets from origin so that a rotated layout (negative steps) never forms a
     // pointer outside the block; only on-screen offsets are dereferenced.
     const ptrdiff_t xStep = destination.xStep;
     const ptrdiff_t yStep = destination.yStep;
     ptrdiff_t rowStart = static_cast<ptrdiff_t>(left) * xStep + static_cast<ptrdiff_t>(top) * yStep;
-    // The source row is an index, not a pointer: stepping a pointer past the sprite's last row
-    // would leave it outside the block.
+    // The source row is kept as an index and made a pointer only for rows that are drawn, so no
+    // pointer ever steps past the sprite's last row.
     const uint16_t* const pixels = sprite->pixels;
     ptrdiff_t sourceRow = static_cast<ptrdiff_t>(fromY) * sprite->width + fromX;
     uint16_t* const origin = destination.origin;
-    if (key == NO_KEY) {
-        for (int64_t row = 0; row < rows; ++row) {
-            ptrdiff_t offset = rowStart;
-            for (int64_t column = 0; column < columns; ++column) {
-                origin[offset] = pixels[sourceRow + column];
-                offset += xStep;
+    const size_t count = static_cast<size_t>(columns);
+    for (int64_t row = 0; row < rows; ++row) {
+        const uint16_t* const source = pixels + sourceRow;
+        if (xStep == 1) {
+            // The usual layout: a row of the screen is a run of memory, copied as one.
+            uint16_t* const target = origin + rowStart;
+            if (key == NO_KEY) {
+                std::memcpy(target, source, count * sizeof(uint16_t));
+            } else {
+                // Written as a select that keeps what is there, so an optimised build vectorises it.
+                const uint16_t transparent = static_cast<uint16_t>(key);
+                for (size_t column = 0; column < count; ++column) {
+                    const uint16_t pixel = source[column];
+                    target[column] = pixel != transparent ? pixel : target[column];
+                }
             }
-            rowStart += yStep;
-            sourceRow += sprite->width;
-        }
-    } else {
-        for (int64_t row = 0; row < rows; ++row) {
+        } else {
             ptrdiff_t offset = rowStart;
-            for (int64_t column = 0; column < columns; ++column) {
-                const uint16_t pixel = pixels[sourceRow + column];
-                if (pixel != key) {
+            for (size_t column = 0; column < count; ++column) {
+                const uint16_t pixel = source[column];
+                if (key == NO_KEY || pixel != key) {
                     origin[offset] = pixel;
                 }
                 offset += xStep;
             }
-            rowStart += yStep;
-            sourceRow += sprite->width;
         }
+        rowStart += yStep;
+        sourceRow += sprite->width;
     }
     return 1;
 }

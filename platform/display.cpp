@@ -85,6 +85,14 @@ Display::Display(Host& screenHost, Trace& events, DisplayMode mode)
     long long highest = (across > 0 ? across : 0) + (down > 0 ? down : 0);
     block.assign(static_cast<size_t>(highest - lowest + bytesPerPixel), 0);
     originOffset = static_cast<size_t>(-lowest);
+    if (props.cBPP == 16) {
+        const bool format555 = (props.ffFormat & kfDirect555) != 0 && (props.ffFormat & kfDirect565) == 0;
+        colours.resize(0x10000);
+        for (uint32_t v = 0; v < 0x10000; ++v) {
+            colours[v] = format555 ? Rgb(Widen5((v >> 10) & 31), Widen5((v >> 5) & 31), Widen5(v & 31))
+                                   : Rgb(Widen5(v >> 11), Widen6((v >> 5) & 63), Widen5(v & 31));
+        }
+    }
 }
 
 int Display::Open(HWND /*window*/, DWORD /*flags*/) {
@@ -149,23 +157,19 @@ void Display::ShowScreen() {
 // gives the same picture in every layout.
 void Display::ConvertFrame() {
     const uint8_t* origin = FrameOrigin();
+    uint32_t* out = screen.Pixels();
     for (int y = 0; y < ScreenImage::HEIGHT; ++y) {
+        const uint8_t* row = origin + static_cast<long>(y) * props.cbyPitch;
         for (int x = 0; x < ScreenImage::WIDTH; ++x) {
-            const uint8_t* at = origin + static_cast<long>(x) * props.cbxPitch + static_cast<long>(y) * props.cbyPitch;
-            uint32_t rgb = 0;
+            const uint8_t* at = row + static_cast<long>(x) * props.cbxPitch;
             if (props.cBPP == 16) {
                 uint16_t v;
                 std::memcpy(&v, at, sizeof v);
-                if ((props.ffFormat & kfDirect555) != 0 && (props.ffFormat & kfDirect565) == 0) {
-                    rgb = Rgb(Widen5((v >> 10) & 31), Widen5((v >> 5) & 31), Widen5(v & 31));
-                } else {
-                    rgb = Rgb(Widen5(v >> 11), Widen6((v >> 5) & 63), Widen5(v & 31));
-                }
+                *out++ = colours[v];
             } else {
                 // Nothing is drawn at 8 bits per pixel; an index shows as its grey level.
-                rgb = Rgb(*at, *at, *at);
+                *out++ = Rgb(*at, *at, *at);
             }
-            screen.Set(x, y, rgb);
         }
     }
 }

@@ -59,6 +59,9 @@ private:
     std::vector<uint8_t> block;
     size_t originOffset = 0;  // bytes from the block's start to pixel (0, 0)
     ScreenImage screen;
+    // The picture colour of every 16-bit pixel value of this display's format, made once, so a
+    // frame is turned into the picture with one look-up a pixel.
+    std::vector<uint32_t> colours;
     bool open = false;
     bool suspended = false;
     bool inputHeld = false;
