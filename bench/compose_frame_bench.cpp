@@ -9,12 +9,14 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/frame_floor.h"
 #include "gfx/surface.h"
 #include "platform/gapi.h"
 
 namespace {
 
-constexpr size_t FRAME_BYTES = 176 * 220 * sizeof(uint16_t);
+using frameFloor::FRAME_BYTES;
+using frameFloor::TwoMemcpy;
 constexpr int ROUNDS = 50;
 constexpr int FRAMES_PER_ROUND = 200;
 
@@ -53,31 +55,6 @@ private:
     std::vector<uint16_t> frame;
 };
 
-class TwoMemcpy {
-public:
-    TwoMemcpy() : background(FRAME_BYTES, 0x11), back(FRAME_BYTES, 0), frame(FRAME_BYTES, 0) {}
-    void Copy() {
-        std::memcpy(back.data(), background.data(), FRAME_BYTES);
-        benchmark::ClobberMemory();
-        std::memcpy(frame.data(), back.data(), FRAME_BYTES);
-        benchmark::ClobberMemory();
-    }
-
-private:
-    std::vector<uint8_t> background;
-    std::vector<uint8_t> back;
-    std::vector<uint8_t> frame;
-};
-
-template <typename Work>
-double Seconds(Work work) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < FRAMES_PER_ROUND; ++i) {
-        work();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_ComposeFrameCopies(benchmark::State& state) {
     FrameCopies frame(Layout(state.range(0)));
     if (!frame.Ready()) {
@@ -93,8 +70,8 @@ void BM_ComposeFrameCopies(benchmark::State& state) {
     double frameSeconds = 0;
     double floorSeconds = 0;
     for (int round = 0; round < ROUNDS; ++round) {
-        frameSeconds += Seconds([&] { frame.Compose(); });
-        floorSeconds += Seconds([&] { floor.Copy(); });
+        frameSeconds += frameFloor::Seconds(FRAMES_PER_ROUND, [&] { frame.Compose(); });
+        floorSeconds += frameFloor::Seconds(FRAMES_PER_ROUND, [&] { floor.Copy(); });
     }
     state.counters["ratio"] = floorSeconds > 0 ? frameSeconds / floorSeconds : 0;
 }

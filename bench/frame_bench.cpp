@@ -24,6 +24,7 @@
 #include "app/main_window.h"
 #include "app/screen_objects.h"
 #include "app/surfaces.h"
+#include "bench/frame_floor.h"
 #include "game/colour_set.h"
 #include "game/feedback_board.h"
 #include "game/game.h"
@@ -44,7 +45,8 @@
 
 namespace {
 
-constexpr size_t FRAME_BYTES = 176 * 220 * sizeof(uint16_t);
+using frameFloor::FRAME_BYTES;
+using frameFloor::TwoMemcpy;
 constexpr int ROUNDS = 40;
 constexpr int FRAMES_PER_ROUND = 100;
 
@@ -111,31 +113,6 @@ Program& TheProgram() {
     return program;
 }
 
-class TwoMemcpy {
-public:
-    TwoMemcpy() : background(FRAME_BYTES, 0x11), back(FRAME_BYTES, 0), frame(FRAME_BYTES, 0) {}
-    void Copy() {
-        std::memcpy(back.data(), background.data(), FRAME_BYTES);
-        benchmark::ClobberMemory();
-        std::memcpy(frame.data(), back.data(), FRAME_BYTES);
-        benchmark::ClobberMemory();
-    }
-
-private:
-    std::vector<uint8_t> background;
-    std::vector<uint8_t> back;
-    std::vector<uint8_t> frame;
-};
-
-template <typename Work>
-double Seconds(Work work) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < FRAMES_PER_ROUND; ++i) {
-        work();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The frame's time over the floor's, in alternating rounds so that drift falls on both alike.
 template <typename Work>
 double RatioToFloor(Work work) {
@@ -143,8 +120,8 @@ double RatioToFloor(Work work) {
     double frameSeconds = 0;
     double floorSeconds = 0;
     for (int round = 0; round < ROUNDS; ++round) {
-        frameSeconds += Seconds(work);
-        floorSeconds += Seconds([&] { floor.Copy(); });
+        frameSeconds += frameFloor::Seconds(FRAMES_PER_ROUND, work);
+        floorSeconds += frameFloor::Seconds(FRAMES_PER_ROUND, [&] { floor.Copy(); });
     }
     return floorSeconds > 0 ? frameSeconds / floorSeconds : 0;
 }
