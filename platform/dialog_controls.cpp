@@ -223,6 +223,17 @@ DialogManager::Picture DialogManager::LoadBitmap(uint32_t number, int width, int
     return picture;
 }
 
+std::unique_ptr<DialogManager::Control> DialogManager::NewControl(HWND window, LPARAM createParam) const {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(createParam);
+    auto control = std::make_unique<Control>();
+    control->window = window;
+    control->dialog = create->hwndParent;
+    control->style = static_cast<DWORD>(create->style);
+    control->rect = RECT{create->x, create->y, create->x + create->cx, create->y + create->cy};
+    control->fromTemplate = creatingFromTemplate;
+    return control;
+}
+
 LRESULT DialogManager::StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DialogManager* self = Of();
     if (self == nullptr) {
@@ -230,12 +241,7 @@ LRESULT DialogManager::StaticProc(HWND window, UINT message, WPARAM wParam, LPAR
     }
     if (message == WM_CREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        auto control = std::make_unique<Control>();
-        control->window = window;
-        control->dialog = create->hwndParent;
-        control->style = static_cast<DWORD>(create->style);
-        control->rect = RECT{create->x, create->y, create->x + create->cx, create->y + create->cy};
-        control->fromTemplate = self->creatingFromTemplate;
+        auto control = self->NewControl(window, lParam);
         const DWORD type = control->style & SS_TYPEMASK;
         const bool numbered = create->lpszName != nullptr && IS_INTRESOURCE(create->lpszName);
         const auto number = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(create->lpszName));
@@ -286,13 +292,8 @@ LRESULT DialogManager::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     if (message == WM_CREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        auto control = std::make_unique<Control>();
-        control->window = window;
-        control->dialog = create->hwndParent;
+        auto control = self->NewControl(window, lParam);
         control->kind = ControlKind::Edit;
-        control->fromTemplate = self->creatingFromTemplate;
-        control->style = static_cast<DWORD>(create->style);
-        control->rect = RECT{create->x, create->y, create->x + create->cx, create->y + create->cy};
         const bool named = create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName);
         control->edit.SetText(named ? std::u16string(create->lpszName) : std::u16string());
         self->controls[window] = std::move(control);

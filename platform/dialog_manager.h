@@ -107,6 +107,8 @@ private:
     Dialog* FindDialog(HWND window) const;
     Dialog* DialogOwning(HWND window) const;  // the dialog of a control, or the dialog itself
     Control* FindControl(HWND window) const;
+    // A control record for a window being created, with what every kind keeps of its creation.
+    std::unique_ptr<Control> NewControl(HWND window, LPARAM createParam) const;
 
     // Set-up (dialog_controls.cpp).
     void RegisterClasses();
