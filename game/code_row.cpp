@@ -1,8 +1,8 @@
 #include "game/code_row.h"
 
 #include "game/colour_set.h"
-#include "game/int_list.h"
 #include "game/peg_type.h"
+#include "lists/int_list.h"
 #include "platform/random.h"
 #include "platform/registry.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/int_list.h"
+#include "lists/int_list.h"
 #include "platform/types.h"
 
 class ListCursor;

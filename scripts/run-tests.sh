@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Every test: the warning-clean build with its unit and end-to-end tests, the format and naming
-# checks, and the whole suite again under AddressSanitizer, UndefinedBehaviorSanitizer and
-# LeakSanitizer. Ends with one summary line "N passed, N failed".
+# Every test: the layer table of the includes, the warning-clean build with its unit and end-to-end
+# tests, the format and naming checks, and the whole suite again under AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer. Ends with one summary line "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -22,6 +22,7 @@ build_and_test() {
     (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
 }
 
+step "layers" python3 scripts/check_layers.py
 step "build and tests" build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 step "format" bash -c "$(declare -f sources); sources | xargs clang-format --dry-run --Werror"
 step "naming" bash -c "$(declare -f sources); sources | grep '\.cpp$' | grep -vE '^(tests|bench|fuzz)/' | xargs -P $jobs -n 8 clang-tidy -p build --quiet 2>/dev/null"

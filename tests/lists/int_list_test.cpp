@@ -1,4 +1,4 @@
-#include "game/int_list.h"
+#include "lists/int_list.h"
 
 #include <gtest/gtest.h>
 
