@@ -207,6 +207,34 @@ class BitmapFormatTest(unittest.TestCase):
             self.assertGreaterEqual(len(m), 3, "peg %d has no mark" % n)
         self.assertEqual(len(set(marks.values())), 8, marks)
 
+    def test_every_mark_stands_out_from_its_peg(self):
+        # A mark of a few pixels close to the ball's own shade vanishes at 1x: in the 5 x 5 middle
+        # where the mark is printed, enough pixels must differ clearly from the ball there.
+        for n in (113, 114, 115, 116, 117, 118, 130, 131):
+            b = bitmap(n)
+            block = [luminance(b.at(x, y)) for y in range(5, 10) for x in range(5, 10)]
+            ball = sorted(block)[len(block) // 2]
+            with self.subTest(peg=n):
+                self.assertGreaterEqual(sum(1 for v in block if abs(v - ball) >= 70), 6,
+                                        "the mark of peg %d is faint: %r" % (n, [round(v) for v in block]))
+
+    def test_banners_are_framed_within_the_columns_the_game_draws(self):
+        # The game draws BANNER_W = 86 of the 87 columns: both side edges of the frame must lie
+        # inside them, alike, and the top and bottom edges must run across all of them.
+        drawn = 86
+        for n in (154, 156):
+            b = bitmap(n)
+            with self.subTest(banner=n):
+                left = [b.at(0, y) for y in range(b.height)]
+                right = [b.at(drawn - 1, y) for y in range(b.height)]
+                self.assertEqual(left, right, "the last drawn column is not the frame's edge")
+                self.assertEqual([b.at(1, y) for y in range(b.height)], [b.at(drawn - 2, y) for y in range(b.height)])
+                for x in range(drawn):
+                    for y in (0, b.height - 1):
+                        c = b.at(x, y)
+                        self.assertTrue(c[0] > 150 and c[1] < 80 and c[2] < 80, "no red frame at %r: %r" % ((x, y), c))
+                self.assertTrue(all(c[0] > 150 and c[1] < 80 and c[2] < 80 for c in left), left)
+
 
 class BoardTest(unittest.TestCase):
     """The board picture agrees with every place the game draws on it."""

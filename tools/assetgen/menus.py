@@ -6,6 +6,7 @@ that outline and never into the key colour.
 """
 
 
+from . import layout
 from .paint import Scene, TextMask, ball, mix, rgb, rounded_box, FONT_BOLD
 
 LINE_STEP = 20
@@ -76,17 +77,26 @@ def menu_cursor():
 
 
 def banner(text):
-    """Red capitals on white in a red frame; every pixel is opaque."""
+    """Red capitals on white in a red frame; every pixel is opaque.
+
+    The bitmap is 87 columns wide but the game draws only its first 86 (layout.BANNER_W), so the
+    frame closes on the last drawn column; the one column never shown repeats that edge.
+    """
     w, h = 87, 14
+    drawn = layout.BANNER_W
     scene = Scene(w, h, lambda x, y: (1.0, 1.0, 1.0, 1.0))
     red = rgb(0xD01018)
-    frame = rounded_box(0, 0, w, h, 0, (1, 1, 1, 1), edge=red)
+    frame = rounded_box(0, 0, drawn, h, 0, (1, 1, 1, 1), edge=red)
     scene.add(*frame)
-    inner = rounded_box(1, 1, w - 1, h - 1, 0, (1, 1, 1, 1), edge=mix(red, (1, 1, 1, 1), 0.55))
+    inner = rounded_box(1, 1, drawn - 1, h - 1, 0, (1, 1, 1, 1), edge=mix(red, (1, 1, 1, 1), 0.55))
     scene.add(*inner)
     mask = TextMask(text, FONT_BOLD, 10, samples=4, spacing=1)
-    # centred on the 86 columns the game draws
-    left = (86 - mask.width()) / 2.0
+    left = (drawn - mask.width()) / 2.0
     top = (h - mask.height()) / 2.0
     scene.add(*mask.shape(round(left), round(top), red))
-    return scene.render(samples=4)
+    image = scene.render(samples=4)
+    px = image.load()
+    for y in range(h):
+        for x in range(drawn, w):
+            px[x, y] = px[drawn - 1, y]
+    return image

@@ -17,9 +17,9 @@ PEG_BACKDROP = rgb(0x12404A)
 # as well as changing hue (white, yellow, orange, green, red, purple, blue, black), and every peg
 # carries its own small mark, so the eight stay apart without full colour vision.
 CODE_PEGS = {
-    118: ("white", 0xF4F4F0, "dot", 0x5A6A70),
-    116: ("yellow", 0xFFD81C, "vbar", 0x8A5A00),
-    113: ("orange", 0xFFA42C, "x", 0x8A3400),
+    118: ("white", 0xF4F4F0, "dot", 0x18222A),
+    116: ("yellow", 0xFFD81C, "vbar", 0x3A2400),
+    113: ("orange", 0xFFA42C, "x", 0x2A0A00),
     117: ("green", 0x0E7426, "plus", 0xD8FFD0),
     114: ("red", 0xF42830, "hbar", 0xFFD0C8),
     130: ("purple", 0x5E1896, "triangle", 0xF0D0FF),
@@ -32,7 +32,7 @@ CODE_PEGS = {
 ORANGE_NEAR_KEY = {(3, 12): (0xF8, 0x39, 0xC6)}
 
 MARKS = {
-    "dot": ["....", ".##.", ".##.", "...."],
+    "dot": [".##.", "####", "####", ".##."],
     "ring": [".##.", "#..#", "#..#", ".##."],
     "hbar": ["....", "####", "####", "...."],
     "vbar": [".##.", ".##.", ".##.", ".##."],
