@@ -50,20 +50,6 @@ bool SyncPath(const std::string& path, int flags) {
     return ok;
 }
 
-// The number of bytes a UTF-8 sequence takes from its first byte (1 for a stray byte).
-int SequenceLength(int lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 2;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return 4;
-    }
-    return 1;
-}
-
 }  // namespace
 
 FILE* _wfopen(const WCHAR* path, const WCHAR* mode) {
@@ -111,29 +97,30 @@ WCHAR* fgetws(WCHAR* buffer, int count, FILE* stream) {
         if (lead == EOF) {
             break;
         }
-        int size = SequenceLength(lead);
+        const size_t size = utf16::SequenceLength(static_cast<unsigned char>(lead));
         bool pairFits = length + 2 <= count - 1;
         if (size == 4 && !pairFits && length > 0) {
             std::ungetc(lead, stream);  // a pair does not fit: it starts the next read
             break;
         }
+        // Byte by byte through the one decoder, so a stream reads as text in memory does: a byte
+        // that breaks the sequence is put back and read on its own.
         unsigned char bytes[4] = {static_cast<unsigned char>(lead), 0, 0, 0};
-        int have = 1;
-        while (have < size) {
+        size_t have = 1;
+        char32_t value = 0;
+        size_t taken = utf16::DecodeLoose(bytes, have, value);
+        while (taken == have && have < size) {
             int next = std::getc(stream);
             if (next == EOF) {
                 break;
             }
-            if ((next & 0xC0) != 0x80) {
-                std::ungetc(next, stream);  // not part of this sequence: read it on its own
+            bytes[have] = static_cast<unsigned char>(next);
+            taken = utf16::DecodeLoose(bytes, have + 1, value);
+            if (taken == have) {
+                std::ungetc(next, stream);
                 break;
             }
-            bytes[have++] = static_cast<unsigned char>(next);
-        }
-        char32_t value = 0;
-        size_t taken = utf16::DecodeLoose(bytes, static_cast<size_t>(have), value);
-        if (taken != static_cast<size_t>(have)) {
-            value = 0xFFFD;  // a continuation byte out of range for its lead
+            ++have;
         }
         if (value >= 0x10000 && !pairFits) {
             value = 0xFFFD;  // a buffer of one unit can never hold a pair

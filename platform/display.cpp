@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr DWORD SCREEN_WIDTH = ScreenImage::WIDTH;
-constexpr DWORD SCREEN_HEIGHT = ScreenImage::HEIGHT;
-
 // A 5-bit channel widened to 8 bits with its top bits repeated below, so that 31 gives 255.
 uint32_t Widen5(uint32_t v) {
     return (v << 3) | (v >> 2);

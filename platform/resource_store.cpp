@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/utf8_text.h"
+#include "platform/utf16.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ std::map<UINT, std::u16string> ParseStringTable(std::string_view text) {
         }
         std::string value;
         if (number <= UINT_MAX && Unquote(rest, value)) {
-            table[static_cast<UINT>(number)] = Utf8ToUtf16(value);
+            table[static_cast<UINT>(number)] = utf16::FromUtf8Loose(value);
         }
     }
     return table;

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/screen_size.h"
+
 class ScreenImage {
 public:
-    static constexpr int WIDTH = 176;
-    static constexpr int HEIGHT = 220;
+    static constexpr int WIDTH = SCREEN_WIDTH;
+    static constexpr int HEIGHT = SCREEN_HEIGHT;
 
     ScreenImage() : pixels(WIDTH * HEIGHT, 0) {}
 

@@ -59,33 +59,37 @@ std::string ToUtf8(const char16_t* units, size_t count) {
     return out;
 }
 
+size_t SequenceLength(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 4;
+    }
+    return 1;
+}
+
 size_t DecodeLoose(const unsigned char* bytes, size_t available, char32_t& value) {
     value = 0xFFFD;
     if (available == 0) {
         return 0;
     }
-    unsigned char lead = bytes[0];
-    size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
+    const unsigned char lead = bytes[0];
+    const size_t length = SequenceLength(lead);
     if (lead < 0x80) {
         value = lead;
         return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        value = lead & 0x0F;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        value = lead & 0x07;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
+    }
+    if (length == 1) {
         return 1;
     }
+    // The second byte's range rules out overlong forms (E0, F0) and values above U+10FFFF (F4).
+    unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+    value = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
     for (size_t i = 1; i < length; ++i) {
         if (i >= available || bytes[i] < low || bytes[i] > high) {
             value = 0xFFFD;

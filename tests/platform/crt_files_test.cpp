@@ -10,6 +10,7 @@
 #include "platform/home_paths.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/platform.h"
+#include "platform/utf16.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -92,6 +93,21 @@ TEST(CrtFilesTest, ReadsInPiecesThatFitTheBufferWithoutSplittingAPair) {
     WCHAR buffer[4];
     EXPECT_EQ(fgetws(buffer, 4, in), nullptr);
     fclose(in);
+}
+
+TEST(CrtFilesTest, StreamsReadDamagedBytesAsTextInMemoryDoes) {
+    // A damaged high-score file: every kind of bad sequence, and the bytes that break them.
+    const std::string bytes =
+        "a\x80z\xE0\x80\x80|\xED\xA0\x80|\xF0\x9F\x98z|\xE2\xC3\xA9|\xC0\xAF|\xF4\x90\x80\x80|\xE2\x82";
+    TempFolder folder;
+    std::string file = folder.File("damaged.txt");
+    TempFolder::WriteAll(file, bytes);
+    FILE* in = Open(file, u"r");
+    ASSERT_NE(in, nullptr);
+    WCHAR buffer[128];
+    ASSERT_NE(fgetws(buffer, 128, in), nullptr);
+    fclose(in);
+    EXPECT_EQ(std::u16string(buffer), utf16::FromUtf8Loose(bytes));
 }
 
 TEST(CrtFilesTest, OpenModes) {

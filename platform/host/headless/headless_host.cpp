@@ -10,11 +10,10 @@
 #include <cstdlib>
 
 #include "platform/host/headless/screenshot.h"
+#include "platform/screen_size.h"
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 176;
-constexpr int SCREEN_HEIGHT = 220;
 // After the script has ended, the program is asked to close at every idle moment; one that is
 // still running after this many requests will not close, and the run is given up.
 constexpr int MOST_CLOSES = 100;

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/utf8_text.h"
+#include "platform/utf16.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ ScriptLine ParseScriptLine(const std::string& rawLine, ScriptCommand& command, s
     if (line.compare(start, 4, "type") == 0 &&
         (line.size() == start + 4 || line[start + 4] == ' ' || line[start + 4] == '\t')) {
         command.kind = ScriptCommand::Kind::Type;
-        command.text = Utf8ToUtf16(line.size() > start + 5 ? line.substr(start + 5) : std::string());
+        command.text = utf16::FromUtf8Loose(line.size() > start + 5 ? line.substr(start + 5) : std::string());
         return ScriptLine::Command;
     }
     std::vector<std::string> words = Words(line);

@@ -1,5 +1,7 @@
 #include "platform/host/sdl/sdl_key_map.h"
 
+#include "platform/utf16.h"
+
 namespace {
 
 constexpr UINT KEY_STAR = VK_F8;
@@ -104,23 +106,5 @@ UINT HandsetKeyForButton(SDL_GameControllerButton button) {
 }
 
 void AppendUtf8AsUtf16(const char* text, std::u16string& out) {
-    const size_t length = SDL_strlen(text);
-    if (length == 0) {
-        return;
-    }
-    // SDL's converter does the decoding (and replaces what is malformed); the result is read
-    // byte by byte so the host's byte order does not matter.
-    char* units = SDL_iconv_string("UTF-16LE", "UTF-8", text, length + 1);
-    if (units == nullptr) {
-        return;
-    }
-    for (size_t i = 0;; i += 2) {
-        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(units[i]) |
-                                                (static_cast<unsigned char>(units[i + 1]) << 8));
-        if (unit == 0) {
-            break;
-        }
-        out.push_back(unit);
-    }
-    SDL_free(units);
+    out += utf16::FromUtf8Loose(text);
 }

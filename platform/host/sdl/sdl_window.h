@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-constexpr int SCREEN_WIDTH = 176;
-constexpr int SCREEN_HEIGHT = 220;
+#include "platform/screen_size.h"
 
 class SdlWindow {
 public:
