@@ -33,7 +33,7 @@ public:
         return true;
     }
     void Pause(uint32_t) override {}
-    void ShowScreen(const uint32_t*, int, int) override {}
+    void ShowScreen(const ScreenFrame&) override {}
     void PlayWave(const uint8_t*, size_t) override {}
     void BringToFront() override {}
     void PostRaise() override {}

@@ -7,18 +7,6 @@
 
 namespace {
 
-// A 5-bit channel widened to 8 bits with its top bits repeated below, so that 31 gives 255.
-uint32_t Widen5(uint32_t v) {
-    return (v << 3) | (v >> 2);
-}
-
-// The 6-bit green of 565 widened as if its lowest bit were below a 5-bit value: a colour packed
-// for 565 (green truncated to 5 bits, its sixth bit 0) then shows exactly as the same colour packed
-// for 555, so every mode gives the same picture. 63 still gives 255.
-uint32_t Widen6(uint32_t v) {
-    return (v << 2) | (v >> 3);
-}
-
 uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
     return (r << 16) | (g << 8) | b;
 }
@@ -82,14 +70,11 @@ Display::Display(Host& screenHost, Trace& events, DisplayMode mode)
     long long highest = (across > 0 ? across : 0) + (down > 0 ? down : 0);
     block.assign(static_cast<size_t>(highest - lowest + bytesPerPixel), 0);
     originOffset = static_cast<size_t>(-lowest);
-    if (props.cBPP == 16) {
-        const bool format555 = (props.ffFormat & kfDirect555) != 0 && (props.ffFormat & kfDirect565) == 0;
-        colours.resize(0x10000);
-        for (uint32_t v = 0; v < 0x10000; ++v) {
-            colours[v] = format555 ? Rgb(Widen5((v >> 10) & 31), Widen5((v >> 5) & 31), Widen5(v & 31))
-                                   : Rgb(Widen5(v >> 11), Widen6((v >> 5) & 63), Widen5(v & 31));
-        }
-    }
+}
+
+Display::~Display() {
+    // The host may still hold the frame buffer; it takes what it needs before the block goes.
+    host.ShowScreen(ScreenFrame());
 }
 
 int Display::Open(HWND /*window*/, DWORD /*flags*/) {
@@ -116,7 +101,12 @@ int Display::EndDraw() {
         return 0;
     }
     drawing = false;
-    ConvertFrame();
+    if (props.cBPP == 16) {
+        frameShows = true;
+    } else {
+        ConvertEightBitFrame();
+        frameShows = false;
+    }
     ShowScreen();
     trace.Line("present");
     return 1;
@@ -146,27 +136,43 @@ int Display::Resume() {
     return 1;
 }
 
-void Display::ShowScreen() {
-    host.ShowScreen(screen.Pixels(), ScreenImage::WIDTH, ScreenImage::HEIGHT);
+ScreenImage& Display::Screen() {
+    if (frameShows) {
+        ConvertScreenFrame(Frame(), screen.Pixels(), ScreenImage::WIDTH);
+        frameShows = false;
+    }
+    return screen;
 }
 
-// Reads every on-screen pixel through the record's own pitches and format, so that the same frame
-// gives the same picture in every layout.
-void Display::ConvertFrame() {
+void Display::ShowScreen() {
+    if (frameShows) {
+        host.ShowScreen(Frame());
+        return;
+    }
+    host.ShowScreen(ScreenFrame::Picture(screen.Pixels()));
+}
+
+// The frame buffer read through the record's own pitches and format, so that the same frame gives
+// the same picture in every layout.
+ScreenFrame Display::Frame() const {
+    ScreenFrame frame;
+    const bool format555 = (props.ffFormat & kfDirect555) != 0 && (props.ffFormat & kfDirect565) == 0;
+    frame.format = format555 ? ScreenFrame::Format::Rgb555 : ScreenFrame::Format::Rgb565;
+    frame.origin = block.data() + originOffset;
+    frame.xStep = props.cbxPitch / 2;
+    frame.yStep = props.cbyPitch / 2;
+    return frame;
+}
+
+// Nothing is drawn at 8 bits per pixel; an index shows as its grey level.
+void Display::ConvertEightBitFrame() {
     const uint8_t* origin = FrameOrigin();
     uint32_t* out = screen.Pixels();
     for (int y = 0; y < ScreenImage::HEIGHT; ++y) {
         const uint8_t* row = origin + static_cast<long>(y) * props.cbyPitch;
         for (int x = 0; x < ScreenImage::WIDTH; ++x) {
-            const uint8_t* at = row + static_cast<long>(x) * props.cbxPitch;
-            if (props.cBPP == 16) {
-                uint16_t v;
-                std::memcpy(&v, at, sizeof v);
-                *out++ = colours[v];
-            } else {
-                // Nothing is drawn at 8 bits per pixel; an index shows as its grey level.
-                *out++ = Rgb(*at, *at, *at);
-            }
+            const uint8_t at = row[static_cast<long>(x) * props.cbxPitch];
+            *out++ = Rgb(at, at, at);
         }
     }
 }

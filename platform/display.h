@@ -1,6 +1,7 @@
 // The full-screen display behind GAPI: the display record of the chosen mode, a frame buffer laid
 // out exactly by that record's pitches, the open / suspended / input state, and the screen image
-// the frame buffer is converted into at every GXEndDraw.
+// that dialogs paint into. GXEndDraw hands the host the frame buffer itself; it is turned into a
+// picture only when someone asks for one.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "platform/gapi.h"
 #include "platform/platform.h"
+#include "platform/screen_frame.h"
 #include "platform/screen_image.h"
 
 class Host;
@@ -19,6 +21,7 @@ bool ParseDisplayMode(const char* text, DisplayMode& mode);
 class Display {
 public:
     Display(Host& host, Trace& trace, DisplayMode mode);
+    ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
@@ -28,7 +31,7 @@ public:
     int Close();
     // Pixel (0, 0) of the frame buffer; null while the display is not open or is suspended.
     void* BeginDraw();
-    // Converts the frame buffer into the screen image and shows it, when a BeginDraw gave a buffer.
+    // Shows the frame buffer, when a BeginDraw gave a buffer.
     int EndDraw();
     int OpenInput();
     int CloseInput();
@@ -41,9 +44,10 @@ public:
     // How many times EndDraw was called, with or without a frame to show.
     int EndDrawCalls() const { return endDrawCalls; }
 
-    // The picture the screen shows. A dialog paints into it and calls ShowScreen.
-    ScreenImage& Screen() { return screen; }
-    // Hands the screen image to the host again (after an expose, or a dialog's painting).
+    // The picture the screen shows, made from the last frame if that is what shows. A dialog
+    // paints into it and calls ShowScreen, which then shows this picture rather than the frame.
+    ScreenImage& Screen();
+    // Hands what the screen shows to the host again (after an expose, or a dialog's painting).
     void ShowScreen();
 
     // The frame buffer as GXBeginDraw hands it out, for tests: the whole block and pixel (0, 0).
@@ -51,7 +55,8 @@ public:
     uint8_t* FrameOrigin() { return block.data() + originOffset; }
 
 private:
-    void ConvertFrame();
+    ScreenFrame Frame() const;
+    void ConvertEightBitFrame();
 
     Host& host;
     Trace& trace;
@@ -59,9 +64,8 @@ private:
     std::vector<uint8_t> block;
     size_t originOffset = 0;  // bytes from the block's start to pixel (0, 0)
     ScreenImage screen;
-    // The picture colour of every 16-bit pixel value of this display's format, made once, so a
-    // frame is turned into the picture with one look-up a pixel.
-    std::vector<uint32_t> colours;
+    // The frame buffer is what shows (since the last EndDraw); the screen image is not made yet.
+    bool frameShows = false;
     bool open = false;
     bool suspended = false;
     bool inputHeld = false;

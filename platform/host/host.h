@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/screen_frame.h"
 #include "platform/types.h"
 
 constexpr uint64_t HOST_NO_DEADLINE = UINT64_MAX;
@@ -38,8 +39,12 @@ public:
     // Blocks for ms without handing out events; they are kept for later WaitEvent calls.
     virtual void Pause(uint32_t ms) = 0;
 
-    // Shows a whole screen image: width * height pixels, 0x00RRGGBB, top row first.
-    virtual void ShowScreen(const uint32_t* pixels, int width, int height) = 0;
+    // Shows a whole screen as it lies in memory (usually the display's 16-bit frame buffer, so no
+    // picture is made that nobody looks at). The frame's memory stays valid until the next call and
+    // changes only while the next frame is drawn, which that call ends, so a host may read it then
+    // or later. An empty frame says the memory goes away: a host that still needs the picture
+    // converts it before that call returns.
+    virtual void ShowScreen(const ScreenFrame& frame) = 0;
 
     // Starts playing a complete RIFF WAVE file, replacing any sound that plays; silent if it cannot.
     virtual void PlayWave(const uint8_t* data, size_t size) = 0;

@@ -6,6 +6,8 @@
 
 #include "platform/core_test_fixture.h"
 #include "platform/gapi.h"
+#include "platform/host/headless/headless_host.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -164,6 +166,45 @@ TEST(DisplayTest, APaintedScreenImageIsShownAgainOnRequest) {
     EXPECT_EQ(core.Host().Screen()[0], 0x123456u);
     EXPECT_EQ(core.Host().Screen()[176 * 220 - 1], 0xABCDEFu);
     EXPECT_EQ(display.Screen().At(176, 0), 0u);
+}
+
+// What the host shows is the last frame until a dialog paints over its picture, then that picture
+// until the next frame; when the display goes, the host keeps the last picture.
+TEST(DisplayTest, TheHostShowsTheLastFrameOrThePictureThatWasPaintedOverIt) {
+    auto host = HeadlessHost::FromText("");
+    Trace trace(nullptr, *host);
+    auto setFramePixel = [](Display& display, uint16_t pixel) {
+        auto* origin = static_cast<uint8_t*>(display.BeginDraw());
+        ASSERT_NE(origin, nullptr);
+        std::memcpy(origin + 5 * display.Properties().cbxPitch + 7 * display.Properties().cbyPitch, &pixel,
+                    sizeof pixel);
+        display.EndDraw();
+    };
+    constexpr size_t AT = 7 * 176 + 5;
+    {
+        Display display(*host, trace, DisplayMode::Rotated);
+        display.Open(nullptr, GX_FULLSCREEN);
+        setFramePixel(display, 0xFFDF);  // white
+        EXPECT_EQ(host->Screen()[AT], 0xFFFFFFu);
+
+        ScreenImage& painted = display.Screen();  // made from the frame
+        EXPECT_EQ(painted.At(5, 7), 0xFFFFFFu);
+        painted.Set(6, 7, 0x123456);
+        display.ShowScreen();
+        EXPECT_EQ(host->Screen()[AT], 0xFFFFFFu);
+        EXPECT_EQ(host->Screen()[AT + 1], 0x123456u);
+
+        setFramePixel(display, 0x0000);
+        EXPECT_EQ(host->Screen()[AT], 0u);
+        EXPECT_EQ(host->Screen()[AT + 1], 0u);  // the frame, not the painted picture
+        display.ShowScreen();                   // shown again on an expose: still the frame
+        EXPECT_EQ(host->Screen()[AT + 1], 0u);
+        EXPECT_EQ(host->FramesShown(), 4);
+
+        setFramePixel(display, 0xF9D8);
+    }
+    EXPECT_EQ(host->Screen()[AT], 0xFF39C6u);
+    EXPECT_EQ(host->FramesShown(), 5);
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST(HeadlessHostTest, ShotWritesTheShownScreenAsPng) {
     for (size_t i = 0; i < picture.size(); ++i) {
         picture[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
     }
-    host->ShowScreen(picture.data(), 176, 220);
+    host->ShowScreen(ScreenFrame::Picture(picture.data()));
     Drain(*host);
     ASSERT_FALSE(host->ScriptFailed());
 

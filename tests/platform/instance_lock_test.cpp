@@ -24,7 +24,7 @@ public:
     uint64_t Now() override { return 0; }
     bool WaitEvent(uint64_t, HostEvent&) override { return false; }
     void Pause(uint32_t) override {}
-    void ShowScreen(const uint32_t*, int, int) override {}
+    void ShowScreen(const ScreenFrame&) override {}
     void PlayWave(const uint8_t*, size_t) override {}
     void BringToFront() override {}
     void PostRaise() override { ++raises; }

@@ -30,7 +30,7 @@ public:
         return true;
     }
     void Pause(uint32_t ms) override { now += ms; }
-    void ShowScreen(const uint32_t*, int, int) override { ++shown; }
+    void ShowScreen(const ScreenFrame&) override { ++shown; }
     void PlayWave(const uint8_t*, size_t) override {}
     void BringToFront() override {}
     void PostRaise() override {}

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/host/headless/headless_host.h"
+
 namespace {
 
 std::string Describe(const HostEvent& event) {
@@ -337,7 +339,7 @@ void ExpectPatternAt(const std::vector<uint32_t>& shown, int width, int height, 
 
 TEST_F(SdlHostTest, ScreenShowsAtAWholeScaleWithCrispPixels) {
     const std::vector<uint32_t> pattern = Pattern();
-    host.ShowScreen(pattern.data(), SCREEN_WIDTH, SCREEN_HEIGHT);
+    host.ShowScreen(ScreenFrame::Picture(pattern.data()));
     std::vector<uint32_t> shown;
     int width = 0;
     int height = 0;
@@ -349,7 +351,7 @@ TEST_F(SdlHostTest, ScreenShowsAtAWholeScaleWithCrispPixels) {
 
 TEST_F(SdlHostTest, AResizedWindowLetterboxesTheLargestWholeScale) {
     const std::vector<uint32_t> pattern = Pattern();
-    host.ShowScreen(pattern.data(), SCREEN_WIDTH, SCREEN_HEIGHT);
+    host.ShowScreen(ScreenFrame::Picture(pattern.data()));
     // Wide enough for 3, tall enough only for 2: scale 2, centred, bars on every side.
     const int newWidth = SCREEN_WIDTH * 3 + 41;
     const int newHeight = SCREEN_HEIGHT * 2 + 31;
@@ -362,6 +364,48 @@ TEST_F(SdlHostTest, AResizedWindowLetterboxesTheLargestWholeScale) {
     ASSERT_EQ(width, newWidth);
     ASSERT_EQ(height, newHeight);
     ExpectPatternAt(shown, width, height, 2, (newWidth - SCREEN_WIDTH * 2) / 2, (newHeight - SCREEN_HEIGHT * 2) / 2);
+}
+
+// The window shows a 16-bit frame exactly as the headless host's shot picture has it, in every
+// layout and format: SDL's own widening of 5-bit channels would differ in the low bits.
+TEST_F(SdlHostTest, AFrameShowsAsTheShotPictureInEveryLayout) {
+    constexpr int PIXELS = SCREEN_WIDTH * SCREEN_HEIGHT;
+    std::vector<uint16_t> block(PIXELS);
+    for (int i = 0; i < PIXELS; ++i) {
+        block[i] = static_cast<uint16_t>(i * 40503u);  // every 16-bit value comes up
+    }
+    const struct {
+        ScreenFrame::Format format;
+        ptrdiff_t origin, xStep, yStep;
+    } layouts[] = {
+        {ScreenFrame::Format::Rgb565, 0, 1, SCREEN_WIDTH},
+        {ScreenFrame::Format::Rgb555, 0, 1, SCREEN_WIDTH},
+        {ScreenFrame::Format::Rgb565, (SCREEN_WIDTH - 1) * SCREEN_HEIGHT, -SCREEN_HEIGHT, 1},  // rotated
+    };
+    for (const auto& layout : layouts) {
+        const ScreenFrame frame{layout.format, block.data() + layout.origin, layout.xStep, layout.yStep};
+        auto headless = HeadlessHost::FromText("");
+        headless->ShowScreen(frame);
+        const std::vector<uint32_t> picture = headless->Screen();
+        host.ShowScreen(frame);
+        std::vector<uint32_t> shown;
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(host.Window().ReadPixels(shown, width, height));
+        ASSERT_EQ(width, SCREEN_WIDTH * 2);
+        int wrong = 0;
+        for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                const uint32_t seen = shown[static_cast<size_t>(2 * y) * width + 2 * x] & 0xFFFFFF;
+                const uint32_t want = picture[static_cast<size_t>(y) * SCREEN_WIDTH + x];
+                if (seen != want && wrong++ < 3) {
+                    ADD_FAILURE() << "step " << layout.xStep << ": pixel " << x << "," << y << " is " << std::hex
+                                  << seen << " instead of " << want;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST(SdlHostScale, LargestWholeScaleThatFitsTheDesktop) {

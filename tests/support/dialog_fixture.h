@@ -77,9 +77,9 @@ public:
         return true;
     }
     void Pause(uint32_t ms) override { now += ms; }
-    void ShowScreen(const uint32_t* pixels, int width, int height) override {
-        if (width == ScreenImage::WIDTH && height == ScreenImage::HEIGHT) {
-            screen.assign(pixels, pixels + width * height);
+    void ShowScreen(const ScreenFrame& frame) override {
+        if (!frame.Empty()) {
+            ConvertScreenFrame(frame, screen.data(), ScreenImage::WIDTH);
             ++shown;
         }
     }

@@ -47,12 +47,25 @@ HeadlessHost::~HeadlessHost() {
     }
 }
 
-void HeadlessHost::ShowScreen(const uint32_t* pixels, int width, int height) {
-    if (pixels == nullptr || width != SCREEN_WIDTH || height != SCREEN_HEIGHT) {
+// Only keeps the frame: nothing looks at it until a `shot` (or a test) asks for the picture.
+void HeadlessHost::ShowScreen(const ScreenFrame& frame) {
+    if (frame.Empty()) {
+        // The frame's memory goes away; what it showed stays the picture.
+        Screen();
+        shown = ScreenFrame();
         return;
     }
-    std::copy(pixels, pixels + SCREEN_WIDTH * SCREEN_HEIGHT, screen.begin());
+    shown = frame;
+    screenStale = true;
     ++framesShown;
+}
+
+const std::vector<uint32_t>& HeadlessHost::Screen() {
+    if (screenStale) {
+        ConvertScreenFrame(shown, screen.data(), SCREEN_WIDTH);
+        screenStale = false;
+    }
+    return screen;
 }
 
 void HeadlessHost::PlayWave(const uint8_t* data, size_t size) {
@@ -144,7 +157,7 @@ void HeadlessHost::Start(const ScriptCommand& command) {
             break;
         case ScriptCommand::Kind::Shot: {
             std::string error;
-            if (!SaveScreenPng(command.file, screen.data(), SCREEN_WIDTH, SCREEN_HEIGHT, error)) {
+            if (!SaveScreenPng(command.file, Screen().data(), SCREEN_WIDTH, SCREEN_HEIGHT, error)) {
                 Fail(error);
             }
             break;

@@ -26,15 +26,16 @@ public:
     uint64_t Now() override { return now; }
     bool WaitEvent(uint64_t deadline, HostEvent& event) override;
     void Pause(uint32_t ms) override { now += ms; }
-    void ShowScreen(const uint32_t* pixels, int width, int height) override;
+    void ShowScreen(const ScreenFrame& frame) override;
     void PlayWave(const uint8_t* data, size_t size) override;
     void BringToFront() override { ++raises; }
     void PostRaise() override;
 
     // A bad line or a shot that could not be written stopped the run (exit code 2).
     bool ScriptFailed() const { return failed; }
-    // The picture last shown (black before the first frame), 176 x 220.
-    const std::vector<uint32_t>& Screen() const { return screen; }
+    // The picture last shown (black before the first frame), 176 x 220, made from the frame when
+    // it is asked for.
+    const std::vector<uint32_t>& Screen();
     int FramesShown() const { return framesShown; }
     int WavesPlayed() const { return wavesPlayed; }
     int BringToFrontCalls() const { return raises; }
@@ -66,7 +67,11 @@ private:
     int closesSent = 0;
     bool failed = false;
 
+    // What shows: the frame as the display handed it over, and the picture made from it at the
+    // last `shot` or Screen() (stale until then).
+    ScreenFrame shown;
     std::vector<uint32_t> screen;
+    bool screenStale = false;
     int framesShown = 0;
     int wavesPlayed = 0;
     int raises = 0;

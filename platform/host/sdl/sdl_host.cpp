@@ -180,8 +180,8 @@ void SdlHost::Pause(uint32_t ms) {
     }
 }
 
-void SdlHost::ShowScreen(const uint32_t* pixels, int width, int height) {
-    window.Show(pixels, width, height);
+void SdlHost::ShowScreen(const ScreenFrame& frame) {
+    window.Show(frame);
 }
 
 void SdlHost::PlayWave(const uint8_t* data, size_t size) {

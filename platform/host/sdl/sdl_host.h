@@ -37,7 +37,7 @@ public:
     uint64_t Now() override;
     bool WaitEvent(uint64_t deadline, HostEvent& event) override;
     void Pause(uint32_t ms) override;
-    void ShowScreen(const uint32_t* pixels, int width, int height) override;
+    void ShowScreen(const ScreenFrame& frame) override;
     void PlayWave(const uint8_t* data, size_t size) override;
     void BringToFront() override;
     void PostRaise() override;

@@ -99,28 +99,32 @@ void SdlWindow::SetIcon() {
     }
 }
 
-void SdlWindow::Show(const uint32_t* pixels, int width, int height) {
-    if (renderer == nullptr || pixels == nullptr || width <= 0 || height <= 0) {
+void SdlWindow::Show(const ScreenFrame& frame) {
+    if (renderer == nullptr || frame.Empty()) {
         return;
     }
-    if (texture == nullptr || width != textureWidth || height != textureHeight) {
-        if (texture != nullptr) {
-            SDL_DestroyTexture(texture);
-        }
+    if (texture == nullptr) {
         // The nearest-pixel choice is read when a texture is made.
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        // The picture is converted here rather than handed to SDL as 565 or 555: SDL widens 5-bit
+        // channels by rounding, which differs in the low bits from the picture a shot saves.
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
+                                    SCREEN_HEIGHT);
         if (texture == nullptr) {
             return;
         }
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-        textureWidth = width;
-        textureHeight = height;
-        if (width != SCREEN_WIDTH || height != SCREEN_HEIGHT) {
-            SDL_RenderSetLogicalSize(renderer, width, height);
-        }
+        textureWidth = SCREEN_WIDTH;
+        textureHeight = SCREEN_HEIGHT;
     }
-    SDL_UpdateTexture(texture, nullptr, pixels, width * static_cast<int>(sizeof(uint32_t)));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        return;
+    }
+    // Written straight into the texture's memory: one pass, no picture in between.
+    ConvertScreenFrame(frame, static_cast<uint32_t*>(pixels), pitch / static_cast<int>(sizeof(uint32_t)));
+    SDL_UnlockTexture(texture);
     hasImage = true;
     Redraw();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_frame.h"
 #include "platform/screen_size.h"
 
 class SdlWindow {
@@ -22,8 +23,8 @@ public:
     int SetUp(int scale, bool fullscreen, std::string& error);
     void CleanUp();
 
-    // Keeps the image and shows it.
-    void Show(const uint32_t* pixels, int width, int height);
+    // Turns the frame into the window's picture (kept in a streaming texture) and shows it.
+    void Show(const ScreenFrame& frame);
     // Shows the kept image again (expose, resize, full-screen change).
     void Redraw();
     void ToggleFullscreen();

@@ -1,0 +1,51 @@
+// A picture as the display hands it to a host: the 176 x 220 screen read through its own layout,
+// either the 16-bit frame buffer (565 or 555, whatever its pitches) or a picture of 0x00RRGGBB
+// words. Hosts keep the frame as it is and turn it into a picture only when one is needed, with
+// the one conversion below, so that every host shows the same picture for the same frame.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/screen_size.h"
+
+struct ScreenFrame {
+    enum class Format { None, Rgb565, Rgb555, Xrgb8888 };
+    static constexpr int WIDTH = SCREEN_WIDTH;
+    static constexpr int HEIGHT = SCREEN_HEIGHT;
+
+    Format format = Format::None;  // None: nothing to show
+    const void* origin = nullptr;  // pixel (0, 0)
+    ptrdiff_t xStep = 0;           // pixels from (x, y) to (x + 1, y); may be negative
+    ptrdiff_t yStep = 0;           // pixels from (x, y) to (x, y + 1); may be negative
+
+    // A packed picture of WIDTH x HEIGHT 0x00RRGGBB words, top row first.
+    static ScreenFrame Picture(const uint32_t* pixels) { return {Format::Xrgb8888, pixels, 1, WIDTH}; }
+
+    bool Empty() const { return format == Format::None || origin == nullptr; }
+    // Rows lie in memory left to right, each a run of pixels.
+    bool RowsAreRuns() const { return xStep == 1; }
+    // Pixel (x, y) as 0x00RRGGBB; black for an empty frame. Reads one pixel, for checks and tests.
+    uint32_t At(int x, int y) const;
+};
+
+// The picture colour of a 16-bit pixel. Each 5-bit channel is widened to 8 bits with its top bits
+// repeated below it, so 31 gives 255. The 6-bit green of 565 is widened as if its lowest bit lay
+// below a 5-bit value: a colour packed for 565 (green truncated to 5 bits, its sixth bit 0) shows
+// exactly as the same colour packed for 555, so every mode gives the same picture.
+inline uint32_t Rgb565ToPicture(uint32_t v) {
+    const uint32_t r = v >> 11;
+    const uint32_t g = (v >> 5) & 63;
+    const uint32_t b = v & 31;
+    return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 3)) << 8) | ((b << 3) | (b >> 2));
+}
+inline uint32_t Rgb555ToPicture(uint32_t v) {
+    const uint32_t r = (v >> 10) & 31;
+    const uint32_t g = (v >> 5) & 31;
+    const uint32_t b = v & 31;
+    return (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
+}
+
+// Writes the frame as 0x00RRGGBB words, top row first, `pitch` words from one row's start to the
+// next one's (176 for a packed picture). An empty frame gives black.
+void ConvertScreenFrame(const ScreenFrame& frame, uint32_t* out, ptrdiff_t pitch);
