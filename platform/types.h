@@ -67,6 +67,23 @@ inline WORD LOWORD(uintptr_t v) {
 inline WORD HIWORD(uintptr_t v) {
     return static_cast<WORD>((v >> 16) & 0xFFFF);
 }
+inline LPARAM MAKELPARAM(int low, int high) {
+    return static_cast<LPARAM>((static_cast<uint32_t>(high & 0xFFFF) << 16) | static_cast<uint32_t>(low & 0xFFFF));
+}
+// The point of a pointer message, signed as the handset gives it.
+inline int GET_X_LPARAM(LPARAM lParam) {
+    return static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam)));
+}
+inline int GET_Y_LPARAM(LPARAM lParam) {
+    return static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam)));
+}
+// WM_MOUSEWHEEL: the turn in the high word of wParam, WHEEL_DELTA a notch, positive away from the
+// user; the low word holds the buttons down (MK_LBUTTON for the pointer messages).
+constexpr int WHEEL_DELTA = 120;
+constexpr WPARAM MK_LBUTTON = 0x0001;
+inline int GET_WHEEL_DELTA_WPARAM(WPARAM wParam) {
+    return static_cast<int16_t>(HIWORD(wParam));
+}
 
 struct RECT {
     LONG left;
@@ -110,6 +127,11 @@ constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
+// The pointer (mouse, stylus or finger): lParam holds the point in screen pixels.
+constexpr UINT WM_MOUSEMOVE = 0x0200;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_HOTKEY = 0x0312;
 constexpr UINT WM_USER = 0x0400;
 

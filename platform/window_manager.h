@@ -103,6 +103,9 @@ private:
     bool IsSelfOrDescendant(HWND window, HWND ancestor) const;
     bool TakeReady(MSG* message, const Filter& filter, bool remove);
     void HandleHostEvent(const HostEvent& event);
+    void HandlePointer(const HostEvent& event);
+    // The top-level window under a screen point: the last made of those shown that holds it.
+    HWND WindowAt(int x, int y) const;
     LRESULT Call(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Fill(MSG* message, HWND window, UINT number, WPARAM wParam, LPARAM lParam) const;
 
@@ -126,4 +129,6 @@ private:
     TimerQueue timers;
     UINT_PTR nextThreadTimer = 1;
     std::atomic<bool> closeRequested{false};
+    // The window a press went to: its moves and its release follow it there.
+    HWND pressedWindow = nullptr;
 };

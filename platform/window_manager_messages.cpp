@@ -251,6 +251,12 @@ void WindowManager::HandleHostEvent(const HostEvent& event) {
                 }
             }
             break;
+        case HostEvent::Kind::PointerDown:
+        case HostEvent::Kind::PointerMove:
+        case HostEvent::Kind::PointerUp:
+        case HostEvent::Kind::Wheel:
+            HandlePointer(event);
+            break;
         case HostEvent::Kind::Raise:
             // RequestClose wakes the loop with a Raise: that one is a close, not a raise.
             if (!closeRequested.exchange(false)) {
@@ -263,6 +269,53 @@ void WindowManager::HandleHostEvent(const HostEvent& event) {
             if (main != nullptr) {
                 Post(main, WM_CLOSE, 0, 0);
             }
+            break;
+    }
+}
+
+HWND WindowManager::WindowAt(int x, int y) const {
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        const Window& record = *it->second;
+        if (record.parent == nullptr && record.visible && !record.destroying && x >= record.x &&
+            x < record.x + record.width && y >= record.y && y < record.y + record.height) {
+            return reinterpret_cast<HWND>(it->first);
+        }
+    }
+    return MainWindow();
+}
+
+void WindowManager::HandlePointer(const HostEvent& event) {
+    const LPARAM point = MAKELPARAM(event.x, event.y);
+    switch (event.kind) {
+        case HostEvent::Kind::PointerDown:
+            pressedWindow = WindowAt(event.x, event.y);
+            if (pressedWindow != nullptr) {
+                Post(pressedWindow, WM_LBUTTONDOWN, MK_LBUTTON, point);
+            }
+            break;
+        case HostEvent::Kind::PointerMove:
+            // Only a press is followed; a window gone since hears nothing more of it.
+            if (pressedWindow != nullptr && Lookup(pressedWindow) != nullptr) {
+                Post(pressedWindow, WM_MOUSEMOVE, MK_LBUTTON, point);
+            }
+            break;
+        case HostEvent::Kind::PointerUp:
+            if (pressedWindow != nullptr && Lookup(pressedWindow) != nullptr) {
+                Post(pressedWindow, WM_LBUTTONUP, 0, point);
+            }
+            pressedWindow = nullptr;
+            break;
+        case HostEvent::Kind::Wheel: {
+            HWND target = WindowAt(event.x, event.y);
+            // The turn travels in 16 bits.
+            const int notches = std::clamp(event.wheel, -INT16_MAX / WHEEL_DELTA, INT16_MAX / WHEEL_DELTA);
+            const auto turn = static_cast<WORD>(static_cast<int16_t>(notches * WHEEL_DELTA));
+            if (target != nullptr && notches != 0) {
+                Post(target, WM_MOUSEWHEEL, static_cast<WPARAM>(turn) << 16, point);
+            }
+            break;
+        }
+        default:
             break;
     }
 }

@@ -20,10 +20,20 @@ struct HostEvent {
         Expose,    // the screen must be shown again
         Close,     // the close button, a termination request, or the end of a script
         Raise,     // a second start asked this one to come forward
+        // The pointer: the left mouse button or the first finger, at x, y in pixels of the
+        // 176 x 220 screen whatever the window's size (each host maps its own coordinates).
+        // Moves come only while it is down.
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        Wheel,  // wheel notches at x, y: positive away from the user
     };
     Kind kind = Kind::Expose;
     UINT key = 0;
     WCHAR ch = 0;
+    int x = 0;
+    int y = 0;
+    int wheel = 0;
 };
 
 class Host {

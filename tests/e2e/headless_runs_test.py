@@ -81,7 +81,7 @@ class HeadlessRunsTest(unittest.TestCase):
                       self.path("bad.trace")], script)
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stderr.splitlines(),
-                         ["script:3: unknown command 'jump' (commands: key type wait shot focus close)"])
+                         ["script:3: unknown command 'jump' (commands: key type tap drag wait shot focus close)"])
         self.assertTrue(os.path.exists(self.path("before.png")))
         self.assertFalse(os.path.exists(self.path("after.png")), "nothing after the bad line runs")
         self.assertEqual(trace_events(self.path("bad.trace"))[-1], "exit 2")

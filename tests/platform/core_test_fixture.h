@@ -130,6 +130,14 @@ private:
                 return "settext";
             case WM_GETTEXT:
                 return "gettext";
+            case WM_LBUTTONDOWN:
+                return "press";
+            case WM_MOUSEMOVE:
+                return "move";
+            case WM_LBUTTONUP:
+                return "release";
+            case WM_MOUSEWHEEL:
+                return "wheel";
             default:
                 return nullptr;
         }
@@ -153,6 +161,13 @@ private:
         if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_TIMER ||
             message >= WM_USER) {
             entry += ":" + std::to_string(wParam);
+        }
+        if (message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP ||
+            message == WM_MOUSEWHEEL) {
+            entry += ":" + std::to_string(GET_X_LPARAM(lParam)) + "," + std::to_string(GET_Y_LPARAM(lParam));
+        }
+        if (message == WM_MOUSEWHEEL) {
+            entry += ":" + std::to_string(GET_WHEEL_DELTA_WPARAM(wParam));
         }
         if (message != WM_SETTEXT && message != WM_GETTEXT) {
             self->log.push_back(entry);

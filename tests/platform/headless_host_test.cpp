@@ -65,6 +65,36 @@ TEST(HeadlessHostTest, WaitStopsAtEveryDeadlineInsideIt) {
     EXPECT_EQ(host->Now(), 1000u);
 }
 
+TEST(HeadlessHostTest, TapsAndDragsGiveThePointerItsPoints) {
+    auto host = HeadlessHost::FromText("tap 3 4\ndrag 10 20 13 18\ndrag 7 7 7 7\n");
+    std::vector<std::string> events;
+    HostEvent event;
+    while (host->WaitEvent(HOST_NO_DEADLINE, event) && event.kind != Kind::Close) {
+        const char* name = event.kind == Kind::PointerDown ? "down" : event.kind == Kind::PointerMove ? "move" : "up";
+        events.push_back(std::string(name) + " " + std::to_string(event.x) + "," + std::to_string(event.y));
+    }
+    // A move at every pixel along the longer side; a drag that goes nowhere has none.
+    std::vector<std::string> expected = {"down 3,4",   "up 3,4",   "down 10,20", "move 11,20", "move 12,19",
+                                         "move 13,18", "up 13,18", "down 7,7",   "up 7,7"};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(host->Now(), 0u) << "taps and drags take no time";
+}
+
+TEST(HeadlessHostTest, AHeldTapLetsGoWhenItsTimeIsUpWithTimersDueOnTheWay) {
+    auto host = HeadlessHost::FromText("tap 5 6 600\nkey UP\n");
+    HostEvent event;
+    ASSERT_TRUE(host->WaitEvent(HOST_NO_DEADLINE, event));
+    EXPECT_EQ(event.kind, Kind::PointerDown);
+    EXPECT_FALSE(host->WaitEvent(250, event)) << "a timer due while the pointer is held";
+    EXPECT_EQ(host->Now(), 250u);
+    ASSERT_TRUE(host->WaitEvent(HOST_NO_DEADLINE, event));
+    EXPECT_EQ(event.kind, Kind::PointerUp);
+    EXPECT_EQ(std::make_pair(event.x, event.y), std::make_pair(5, 6));
+    EXPECT_EQ(host->Now(), 600u);
+    ASSERT_TRUE(host->WaitEvent(HOST_NO_DEADLINE, event));
+    EXPECT_EQ(event.kind, Kind::KeyDown) << "the next line runs after the release";
+}
+
 TEST(HeadlessHostTest, PauseMovesTheClockAtOnce) {
     auto host = HeadlessHost::FromText("");
     host->Pause(4500);
@@ -94,7 +124,7 @@ TEST(HeadlessHostTest, ABadLineStopsTheRunWithItsNumber) {
     EXPECT_EQ(events,
               (std::vector<std::pair<Kind, int>>{{Kind::KeyDown, VK_UP}, {Kind::KeyUp, VK_UP}, {Kind::Close, 0}}));
     EXPECT_TRUE(host->ScriptFailed());
-    EXPECT_EQ(stderrText, "script:3: unknown command 'bogus' (commands: key type wait shot focus close)\n");
+    EXPECT_EQ(stderrText, "script:3: unknown command 'bogus' (commands: key type tap drag wait shot focus close)\n");
 }
 
 TEST(HeadlessHostTest, ReadsASlowPipeLineByLineWithoutSpinning) {

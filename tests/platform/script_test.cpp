@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using Kind = ScriptCommand::Kind;
@@ -58,6 +60,32 @@ TEST(ScriptTest, ReadsEveryCommand) {
     }
 }
 
+TEST(ScriptTest, ReadsTapsAndDragsWithTheirPoints) {
+    struct PointerLine {
+        std::string line;
+        Kind kind;
+        int x0, y0, x1, y1;
+        uint32_t ms;
+    };
+    const PointerLine cases[] = {
+        {"tap 0 0", Kind::Tap, 0, 0, 0, 0, 0},
+        {"tap 175 219", Kind::Tap, 175, 219, 0, 0, 0},
+        {" tap 12 34 600 # held", Kind::Tap, 12, 34, 0, 0, 600},
+        {"drag 80 150 80 60", Kind::Drag, 80, 150, 80, 60, 0},
+        {"drag 175 219 0 0\r", Kind::Drag, 175, 219, 0, 0, 0},
+    };
+    for (const PointerLine& c : cases) {
+        ScriptCommand command;
+        std::string error;
+        ASSERT_EQ(ParseScriptLine(c.line, command, error), ScriptLine::Command) << c.line << ": " << error;
+        EXPECT_EQ(command.kind, c.kind) << c.line;
+        EXPECT_EQ((std::vector<int>{command.x0, command.y0, command.x1, command.y1}),
+                  (std::vector<int>{c.x0, c.y0, c.x1, c.y1}))
+            << c.line;
+        EXPECT_EQ(command.ms, c.ms) << c.line;
+    }
+}
+
 TEST(ScriptTest, SkipsBlankAndCommentLines) {
     for (const char* line : {"", "   ", "\t", "# a comment", "   # indented", "\r", "\v", "\f \v", "\v# a comment"}) {
         ScriptCommand command;
@@ -92,6 +120,21 @@ TEST(ScriptTest, RefusesLinesThatAreNotCommands) {
         {"focus away", "focus wants 'out' or 'in'"},
         {"close now", "close takes nothing"},
         {"typed hello", "unknown command 'typed'"},
+        // Points lie on the 176 x 220 screen, in whole pixels.
+        {"tap", "tap X Y [MS]"},
+        {"tap 10", "tap X Y [MS]"},
+        {"tap 1 2 3 4", "tap X Y [MS]"},
+        {"tap 176 10", "x must be a whole number from 0 to 175, not '176'"},
+        {"tap 10 220", "y must be a whole number from 0 to 219, not '220'"},
+        {"tap -1 10", "x must be"},
+        {"tap 10 1.5", "y must be"},
+        {"tap ten 10", "x must be"},
+        {"tap 10 10 -5", "tap hold"},
+        {"tap 10 10 99999999999", "tap hold"},
+        {"drag 1 2 3", "drag X0 Y0 X1 Y1"},
+        {"drag 1 2 3 4 5", "drag X0 Y0 X1 Y1"},
+        {"drag 0 0 176 0", "x must be"},
+        {"drag 0 300 0 0", "y must be"},
     };
     for (const BadLine& c : cases) {
         ScriptCommand command;

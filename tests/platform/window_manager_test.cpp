@@ -117,6 +117,32 @@ TEST(WindowManagerTest, HostEventsBecomeMessagesForTheFocusAndTheMainWindow) {
     EXPECT_EQ(core.log, expected);
 }
 
+TEST(WindowManagerTest, APressGoesToTheWindowUnderItAndItsMovesAndReleaseFollow) {
+    // A box over the middle band of the screen, shown over the main window, as a dialog is.
+    CoreFixture core({.script = "drag 10 101 10 99\ntap 10 50\ntap 175 219\nclose\n"});
+    HWND main = core.MakeWindow("main");
+    core.quitOnDestroy = main;
+    MoveWindow(main, 0, 0, 176, 220, FALSE);
+    ShowWindow(main, SW_SHOW);
+    HWND box = core.MakeWindow("box", WS_POPUP, main);
+    MoveWindow(box, 0, 100, 176, 60, FALSE);
+    ShowWindow(box, SW_SHOW);
+    core.log.clear();
+    core.RunLoop();
+    Log pointer;
+    for (const std::string& entry : core.log) {
+        if (entry.find(":press") != std::string::npos || entry.find(":move") != std::string::npos ||
+            entry.find(":release") != std::string::npos) {
+            pointer.push_back(entry);
+        }
+    }
+    // The drag leaves the box and stays with it; the taps outside it reach the main window, the
+    // last at the screen's far corner.
+    Log expected = {"box:press:10,101", "box:move:10,100",    "box:move:10,99",     "box:release:10,99",
+                    "main:press:10,50", "main:release:10,50", "main:press:175,219", "main:release:175,219"};
+    EXPECT_EQ(pointer, expected);
+}
+
 TEST(WindowManagerTest, FocusComesBackToTheControlThatHadIt) {
     CoreFixture core({.script = "focus out\nfocus in\nkey 1\nclose\n"});
     HWND main = core.MakeWindow("main");

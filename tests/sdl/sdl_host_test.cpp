@@ -31,6 +31,14 @@ std::string Describe(const HostEvent& event) {
             return "close";
         case HostEvent::Kind::Raise:
             return "raise";
+        case HostEvent::Kind::PointerDown:
+            return "press " + std::to_string(event.x) + "," + std::to_string(event.y);
+        case HostEvent::Kind::PointerMove:
+            return "move " + std::to_string(event.x) + "," + std::to_string(event.y);
+        case HostEvent::Kind::PointerUp:
+            return "release " + std::to_string(event.x) + "," + std::to_string(event.y);
+        case HostEvent::Kind::Wheel:
+            return "wheel " + std::to_string(event.wheel);
     }
     return "?";
 }

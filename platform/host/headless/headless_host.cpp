@@ -137,6 +137,14 @@ HeadlessHost::Read HeadlessHost::ReadLine(std::string& line) {
     }
 }
 
+void HeadlessHost::QueuePointer(HostEvent::Kind kind, int x, int y, std::deque<HostEvent>& into) {
+    HostEvent event;
+    event.kind = kind;
+    event.x = x;
+    event.y = y;
+    into.push_back(event);
+}
+
 void HeadlessHost::Start(const ScriptCommand& command) {
     switch (command.kind) {
         case ScriptCommand::Kind::Key:
@@ -151,6 +159,30 @@ void HeadlessHost::Start(const ScriptCommand& command) {
                 pending.push_back(event);
             }
             break;
+        case ScriptCommand::Kind::Tap:
+            QueuePointer(HostEvent::Kind::PointerDown, command.x0, command.y0, pending);
+            if (command.ms > 0) {
+                // Held: the clock runs on as `wait` runs it, then the pointer lets go.
+                waiting = true;
+                waitUntil = now + command.ms;
+                QueuePointer(HostEvent::Kind::PointerUp, command.x0, command.y0, afterWait);
+            } else {
+                QueuePointer(HostEvent::Kind::PointerUp, command.x0, command.y0, pending);
+            }
+            break;
+        case ScriptCommand::Kind::Drag: {
+            // A move at every pixel along the longer side, as a steady hand gives them.
+            QueuePointer(HostEvent::Kind::PointerDown, command.x0, command.y0, pending);
+            const int dx = command.x1 - command.x0;
+            const int dy = command.y1 - command.y0;
+            const int steps = std::max(std::abs(dx), std::abs(dy));
+            for (int step = 1; step <= steps; ++step) {
+                QueuePointer(HostEvent::Kind::PointerMove, command.x0 + dx * step / steps,
+                             command.y0 + dy * step / steps, pending);
+            }
+            QueuePointer(HostEvent::Kind::PointerUp, command.x1, command.y1, pending);
+            break;
+        }
         case ScriptCommand::Kind::Wait:
             waiting = true;
             waitUntil = now + command.ms;
@@ -203,6 +235,11 @@ bool HeadlessHost::WaitEvent(uint64_t deadline, HostEvent& event) {
             // clock never goes back.
             now = std::max(now, waitUntil);
             waiting = false;
+            if (!afterWait.empty()) {
+                pending.insert(pending.end(), afterWait.begin(), afterWait.end());
+                afterWait.clear();
+                continue;
+            }
         }
         if (pressesLeft > 0) {
             --pressesLeft;

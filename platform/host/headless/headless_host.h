@@ -49,6 +49,7 @@ private:
     bool TakeWake();
     void Start(const ScriptCommand& command);
     void Fail(const std::string& message);
+    void QueuePointer(HostEvent::Kind kind, int x, int y, std::deque<HostEvent>& into);
 
     int fd;
     bool ownsFd;
@@ -63,6 +64,7 @@ private:
     UINT pressKey = 0;
     bool waiting = false;
     uint64_t waitUntil = 0;
+    std::deque<HostEvent> afterWait;  // a held tap's release, handed out once its wait is over
     bool ending = false;
     int closesSent = 0;
     bool failed = false;

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/screen_size.h"
 #include "platform/utf16.h"
 
 namespace {
@@ -26,6 +27,22 @@ bool Number(const std::string& text, unsigned long long low, unsigned long long 
     }
     out = std::strtoull(text.c_str(), nullptr, 10);
     return out >= low && out <= high;
+}
+
+// A screen point: x from 0 to 175, y from 0 to 219.
+bool ScreenPoint(const std::string& xText, const std::string& yText, int& x, int& y, std::string& error) {
+    unsigned long long number = 0;
+    if (!Number(xText, 0, SCREEN_WIDTH - 1, number)) {
+        error = "x must be a whole number from 0 to " + std::to_string(SCREEN_WIDTH - 1) + ", not '" + xText + "'";
+        return false;
+    }
+    x = static_cast<int>(number);
+    if (!Number(yText, 0, SCREEN_HEIGHT - 1, number)) {
+        error = "y must be a whole number from 0 to " + std::to_string(SCREEN_HEIGHT - 1) + ", not '" + yText + "'";
+        return false;
+    }
+    y = static_cast<int>(number);
+    return true;
 }
 
 // The words of a line, up to a `#` that starts a word (a trailing comment).
@@ -101,6 +118,33 @@ ScriptLine ParseScriptLine(const std::string& rawLine, ScriptCommand& command, s
             command.count = static_cast<int>(number);
         }
         command.kind = ScriptCommand::Kind::Key;
+    } else if (verb == "tap") {
+        if (words.size() < 3 || words.size() > 4) {
+            error = "tap wants a screen point and an optional hold in milliseconds: tap X Y [MS]";
+            return ScriptLine::Bad;
+        }
+        if (!ScreenPoint(words[1], words[2], command.x0, command.y0, error)) {
+            return ScriptLine::Bad;
+        }
+        if (words.size() == 4) {
+            if (!Number(words[3], 0, LONGEST_WAIT_MS, number)) {
+                error = "tap hold must be milliseconds, a whole number from 0 to " + std::to_string(LONGEST_WAIT_MS) +
+                        ", not '" + words[3] + "'";
+                return ScriptLine::Bad;
+            }
+            command.ms = static_cast<uint32_t>(number);
+        }
+        command.kind = ScriptCommand::Kind::Tap;
+    } else if (verb == "drag") {
+        if (words.size() != 5) {
+            error = "drag wants two screen points: drag X0 Y0 X1 Y1";
+            return ScriptLine::Bad;
+        }
+        if (!ScreenPoint(words[1], words[2], command.x0, command.y0, error) ||
+            !ScreenPoint(words[3], words[4], command.x1, command.y1, error)) {
+            return ScriptLine::Bad;
+        }
+        command.kind = ScriptCommand::Kind::Drag;
     } else if (verb == "wait") {
         if (words.size() != 2 || !Number(words[1], 0, LONGEST_WAIT_MS, number)) {
             error = "wait wants milliseconds, a whole number from 0 to " + std::to_string(LONGEST_WAIT_MS);
@@ -128,7 +172,7 @@ ScriptLine ParseScriptLine(const std::string& rawLine, ScriptCommand& command, s
         }
         command.kind = ScriptCommand::Kind::Close;
     } else {
-        error = "unknown command '" + verb + "' (commands: key type wait shot focus close)";
+        error = "unknown command '" + verb + "' (commands: key type tap drag wait shot focus close)";
         return ScriptLine::Bad;
     }
     return ScriptLine::Command;

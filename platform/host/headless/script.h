@@ -1,4 +1,5 @@
-// The headless script: one command a line (key, type, wait, shot, focus, close), `#` comments.
+// The headless script: one command a line (key, type, tap, drag, wait, shot, focus, close), `#`
+// comments.
 #pragma once
 
 #include <cstdint>
@@ -7,13 +8,17 @@
 #include "platform/types.h"
 
 struct ScriptCommand {
-    enum class Kind { Key, Type, Wait, Shot, FocusOut, FocusIn, Close };
+    enum class Kind { Key, Type, Tap, Drag, Wait, Shot, FocusOut, FocusIn, Close };
     Kind kind = Kind::Close;
     UINT key = 0;         // Key: the virtual key code
     int count = 1;        // Key: presses
     std::u16string text;  // Type: the characters, as UTF-16 code units
-    uint32_t ms = 0;      // Wait
+    uint32_t ms = 0;      // Wait; Tap: how long the pointer stays down
     std::string file;     // Shot
+    int x0 = 0;           // Tap: the point; Drag: where it starts
+    int y0 = 0;
+    int x1 = 0;  // Drag: where it ends
+    int y1 = 0;
 };
 
 enum class ScriptLine { Command, Blank, Bad };
