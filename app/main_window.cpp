@@ -5,7 +5,6 @@
 #include "app/window_dispatch.h"
 #include "gfx/sprite.h"
 #include "platform/gapi.h"
-#include "platform/gdi.h"
 #include "platform/resource.h"
 #include "platform/window.h"
 
@@ -14,11 +13,7 @@ namespace {
 // One background picture converted into its Surface. Only the top-left screen-sized part of the
 // bitmap reaches it; a bitmap that cannot be loaded leaves the Surface black.
 void LoadBackground(Surface& surface, uintptr_t bitmapId) {
-    HBITMAP bitmap = LoadBitmapW(appInstance, MAKEINTRESOURCE(bitmapId));
-    Sprite* sprite = LoadSprite(backBuffer, bitmap);
-    if (bitmap != nullptr) {
-        DeleteObject(bitmap);
-    }
+    Sprite* sprite = LoadSpriteResource(appInstance, backBuffer, bitmapId);
     surface.AllocateBuffer();
     BlitOpaque(surface, 0, 0, screenWidth, screenHeight, sprite, 0, 0);
     FreeSprite(sprite);

@@ -11,8 +11,6 @@
 #include "menu/list_cursor.h"
 #include "menu/menu_layout.h"
 #include "menu/menu_screen.h"
-#include "platform/gdi.h"
-#include "platform/resource.h"
 
 Sprite* menuCursorSprite = nullptr;
 MenuScreen* mainMenu = nullptr;
@@ -73,11 +71,7 @@ void BuildScreenObjects(HWND window) {
         new (&game) Game();
     }
 
-    HBITMAP bitmap = LoadBitmapW(appInstance, MAKEINTRESOURCE(MENU_CURSOR_BITMAP));
-    menuCursorSprite = LoadSprite(backBuffer, bitmap);
-    if (bitmap != nullptr) {
-        DeleteObject(bitmap);
-    }
+    menuCursorSprite = LoadSpriteResource(appInstance, backBuffer, MENU_CURSOR_BITMAP);
 
     mainMenu = MakeMenu(window, MAIN_MENU_LAYOUT);
     newGameMenu = MakeMenu(window, NEW_GAME_MENU_LAYOUT);

@@ -2,8 +2,6 @@
 
 #include "game/peg_type.h"
 #include "gfx/sprite.h"
-#include "platform/gdi.h"
-#include "platform/resource.h"
 
 namespace {
 
@@ -69,12 +67,8 @@ void ColourSet::Load(HINSTANCE instance, const Surface& surface) {
     Release();
     for (int32_t i = 0; i < PEG_TYPE_COUNT; ++i) {
         const PegEntry& entry = PEG_ENTRIES[i];
-        HBITMAP bitmap = LoadBitmapW(instance, MAKEINTRESOURCE(static_cast<uintptr_t>(entry.bitmap)));
-        sprites[i] = LoadSprite(surface, bitmap);
+        sprites[i] = LoadSpriteResource(instance, surface, static_cast<uintptr_t>(entry.bitmap));
         *EntrySlot(i) = new PegType(sprites[i], entry.width, entry.height, entry.colourIndex);
-        if (bitmap != nullptr) {
-            DeleteObject(bitmap);
-        }
     }
     colourCount = MAX_COLOURS;
 }

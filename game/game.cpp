@@ -15,12 +15,11 @@
 #include "gfx/colour.h"
 #include "gfx/sprite.h"
 #include "menu/list_cursor.h"
-#include "platform/gdi.h"
 #include "platform/registry.h"
-#include "platform/resource.h"
 #include "platform/sound.h"
 #include "platform/window.h"
 #include "store/high_score_table.h"
+#include "store/stored_values.h"
 
 namespace {
 
@@ -64,15 +63,6 @@ struct LevelRules {
 // Every level plays four pegs and ten rows; only the colours and the doubles differ.
 constexpr LevelRules LEVELS[MAX_LEVEL + 1] = {{6, 0}, {7, 0}, {8, 0}, {6, 1}};
 
-Sprite* LoadGameSprite(HINSTANCE instance, const Surface& surface, uintptr_t id) {
-    HBITMAP bitmap = LoadBitmapW(instance, MAKEINTRESOURCE(id));
-    Sprite* sprite = LoadSprite(surface, bitmap);
-    if (bitmap != nullptr) {
-        DeleteObject(bitmap);
-    }
-    return sprite;
-}
-
 // The y at which the slot cursor frames a guess row.
 int32_t SlotCursorY(int32_t row) {
     return GUESS_ROW_Y[row] - 1;
@@ -109,16 +99,16 @@ void Game::Setup(HWND mainWindow, HINSTANCE moduleInstance, const Surface& surfa
     colourSet = colours;
     scoreBoard = new ScoreBoard(moduleInstance, surface);
 
-    cursorSprite = LoadGameSprite(moduleInstance, surface, BITMAP_CURSOR);
+    cursorSprite = LoadSpriteResource(moduleInstance, surface, BITMAP_CURSOR);
     paletteCursor = new ListCursor(cursorSprite, PALETTE_CURSOR_SIZE, PALETTE_CURSOR_SIZE);
     paletteCursor->Place(PALETTE_CURSOR_X, PALETTE_CURSOR_Y, PALETTE_STEP, 6, 1);
 
-    slotCursorSprite = LoadGameSprite(moduleInstance, surface, BITMAP_SLOT_CURSOR);
+    slotCursorSprite = LoadSpriteResource(moduleInstance, surface, BITMAP_SLOT_CURSOR);
     slotCursor = new SlotCursor(slotCursorSprite, SLOT_CURSOR_WIDTH, SLOT_CURSOR_HEIGHT);
     slotCursor->Place(SLOT_CURSOR_X, SlotCursorY(0), ROW_STEP, CODE_SLOTS);
 
-    feedbackSprite = LoadGameSprite(moduleInstance, surface, BITMAP_FEEDBACK);
-    coverSprite = LoadGameSprite(moduleInstance, surface, BITMAP_COVER);
+    feedbackSprite = LoadSpriteResource(moduleInstance, surface, BITMAP_FEEDBACK);
+    coverSprite = LoadSpriteResource(moduleInstance, surface, BITMAP_COVER);
     hiddenCode->SetUp(coverSprite, CODE_X, CODE_Y, ROW_STEP);
     feedbackBoard->SetUp(FEEDBACK_WIDTH, FEEDBACK_HEIGHT, colours->blackKeyPeg, colours->whiteKeyPeg, feedbackSprite);
 
@@ -178,7 +168,7 @@ void Game::NewGame(int32_t colours, int32_t pegs, int32_t allowDoubles, int32_t 
     if (resume == 0) {
         hiddenCode->GenerateCode(*colourSet, pegs, colours, doubles != 0);
         // "Level" makes the stored game resumable, so it is written only once its code is there.
-        if (challenge == 0 && hiddenCode->WriteLetters(registryKey, u"LS") != 0) {
+        if (challenge == 0 && hiddenCode->WriteLetters(registryKey, storedValues::CODE.name) != 0) {
             levelPips->SaveLevel(registryKey, false);
         }
     }
@@ -387,8 +377,5 @@ void Game::PlaySound(int32_t id) {
 }
 
 int32_t Game::SaveTimedMode(HKEY key) {
-    const DWORD value = timedMode != 0 ? 1 : 0;
-    const LONG result =
-        RegSetValueExW(key, u"Crazy Level", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
-    return result == ERROR_SUCCESS ? 1 : 0;
+    return storedValues::WriteNumber(key, storedValues::TIMED_MODE, timedMode != 0 ? 1 : 0);
 }

@@ -6,23 +6,13 @@
 #include "game/level_pips.h"
 #include "game/score_board.h"
 #include "game/slot_cursor.h"
-#include "platform/crt.h"
-#include "platform/registry.h"
 #include "store/high_score_table.h"
-
-namespace {
-
-constexpr size_t ROW_NAME_CHARS = 8;
-
-}  // namespace
+#include "store/stored_values.h"
 
 int32_t Game::LoadTimedMode(HKEY key) {
     timedMode = 0;
     DWORD value = 0;
-    DWORD size = sizeof(value);
-    if (RegQueryValueExW(key, u"Crazy Level", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) ==
-            ERROR_SUCCESS &&
-        value == 1) {
+    if (storedValues::ReadNumber(key, storedValues::TIMED_MODE, value) && value == 1) {
         timedMode = 1;
     }
     return 1;
@@ -33,8 +23,8 @@ int32_t Game::StoredRowsFull() {
     // the game. Such a store is a game that is over, not one to go on with.
     CodeRow scratch;
     for (int32_t row = 0; row < GUESS_ROWS; ++row) {
-        WCHAR name[ROW_NAME_CHARS];
-        swprintf(name, ROW_NAME_CHARS, u"L%u", static_cast<unsigned>(row));
+        WCHAR name[storedValues::ROW_NAME_CHARS];
+        storedValues::RowName(name, row);
         if (scratch.ReadLetters(registryKey, name, *colourSet) == 0) {
             return 0;
         }
@@ -53,13 +43,13 @@ int32_t Game::Reload() {
     // Everything that can refuse the stored game without touching the board is checked first, so
     // a refused reload changes nothing the player can see.
     CodeRow storedCode;
-    if (levelPips->LoadLevel(registryKey, false) == 0 || storedCode.ReadLetters(registryKey, u"LS", *colourSet) == 0 ||
-        StoredRowsFull() != 0) {
+    if (levelPips->LoadLevel(registryKey, false) == 0 ||
+        storedCode.ReadLetters(registryKey, storedValues::CODE.name, *colourSet) == 0 || StoredRowsFull() != 0) {
         return 0;
     }
     levelPips->LoadLevel(registryKey, true);
     NewGameAtLevel(levelPips->value, 1, 0);
-    hiddenCode->ReadLetters(registryKey, u"LS", *colourSet);
+    hiddenCode->ReadLetters(registryKey, storedValues::CODE.name, *colourSet);
     const int32_t last = guessBoard->LoadRows(registryKey, *colourSet);
     if (last >= GUESS_ROWS - 1) {
         // No row would be left to play in; the check above keeps this from happening.

@@ -9,6 +9,7 @@
 #include "gfx/surface.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "store/stored_values.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ int32_t Game::NewCycle() {
     hiddenCode->SetRevealed(0);
     hiddenCode->GenerateCode(*colourSet, pegCount, colourCount, doubles != 0);
     if (challenge == 0) {
-        hiddenCode->WriteLetters(registryKey, u"LS");
+        hiddenCode->WriteLetters(registryKey, storedValues::CODE.name);
     }
     // Every submitted row is scored again against the new code; the row being filled is left as
     // it is, and the stored rows need no new write.

@@ -6,8 +6,6 @@
 #include "game/identifiers.h"
 #include "gfx/digit_font.h"
 #include "gfx/sprite.h"
-#include "platform/gdi.h"
-#include "platform/resource.h"
 #include "platform/timer.h"
 
 namespace {
@@ -43,15 +41,6 @@ constexpr int32_t BANNER_HEIGHT = 14;
 constexpr COLORREF SCORE_COLOUR = 0x00FFFFFF;
 constexpr COLORREF PANEL_COLOUR = 0x00000000;
 
-Sprite* LoadBanner(HINSTANCE instance, const Surface& surface, uintptr_t id) {
-    HBITMAP bitmap = LoadBitmapW(instance, MAKEINTRESOURCE(id));
-    Sprite* sprite = LoadSprite(surface, bitmap);
-    if (bitmap != nullptr) {
-        DeleteObject(bitmap);
-    }
-    return sprite;
-}
-
 // Subtraction that stops at 0.
 int32_t LessPenalty(int32_t amount, int32_t penalty) {
     return amount > penalty ? amount - penalty : 0;
@@ -72,8 +61,8 @@ ScoreBoard::ScoreBoard(HINSTANCE instance, const Surface& surface)
       wrongGuessPenalty(0),
       abandonPenalty(0),
       banner(BannerNone) {
-    levelUpSprite = LoadBanner(instance, surface, BITMAP_LEVEL_UP);
-    gameOverSprite = LoadBanner(instance, surface, BITMAP_GAME_OVER);
+    levelUpSprite = LoadSpriteResource(instance, surface, BITMAP_LEVEL_UP);
+    gameOverSprite = LoadSpriteResource(instance, surface, BITMAP_GAME_OVER);
 }
 
 ScoreBoard::~ScoreBoard() {

@@ -26,6 +26,15 @@ Sprite* LoadSprite(const Surface& surface, HBITMAP bitmap) {
     return sprite;
 }
 
+Sprite* LoadSpriteResource(HINSTANCE instance, const Surface& surface, uintptr_t bitmapId) {
+    HBITMAP bitmap = LoadBitmapW(instance, MAKEINTRESOURCE(bitmapId));
+    Sprite* sprite = LoadSprite(surface, bitmap);
+    if (bitmap != nullptr) {
+        DeleteObject(bitmap);
+    }
+    return sprite;
+}
+
 uint16_t* ConvertBitmapRows(const Surface& surface, int32_t width, int32_t height, const BYTE* rows) {
     if (rows == nullptr || width < 1 || height < 1 || surface.props.cBPP != 16) {
         return nullptr;

@@ -24,6 +24,10 @@ struct Sprite {
 // every blit of it is refused. The caller keeps the bitmap handle and deletes it.
 Sprite* LoadSprite(const Surface& surface, HBITMAP bitmap);
 
+// The sprite of bitmap resource `bitmapId` of the module: loads the bitmap, converts it with
+// LoadSprite and deletes the bitmap again. Null when the bitmap is missing, as LoadSprite gives.
+Sprite* LoadSpriteResource(HINSTANCE instance, const Surface& surface, uintptr_t bitmapId);
+
 // Converts bottom-up 24-bit rows (blue, green, red; each row ((width + 3) / 4) * 4 pixels long)
 // into a new top-row-first block of width x height native pixels; null when refused.
 uint16_t* ConvertBitmapRows(const Surface& surface, int32_t width, int32_t height, const BYTE* rows);

@@ -2,18 +2,12 @@
 
 #include "gfx/sprite.h"
 #include "menu/list_cursor.h"
-#include "platform/gdi.h"
-#include "platform/resource.h"
 #include "platform/window.h"
 
 MenuScreen::MenuScreen(HINSTANCE instance, HWND target, UINT pictureId, ListCursor* lineCursor,
                        const Surface& reference)
     : window(target), cursor(lineCursor) {
-    HBITMAP bitmap = LoadBitmapW(instance, MAKEINTRESOURCE(pictureId));
-    picture = LoadSprite(reference, bitmap);
-    if (bitmap != nullptr) {
-        DeleteObject(bitmap);
-    }
+    picture = LoadSpriteResource(instance, reference, pictureId);
 }
 
 MenuScreen::~MenuScreen() {

@@ -6,41 +6,22 @@
 #include "game/guess_board.h"
 #include "game/level_pips.h"
 #include "game/score_board.h"
-#include "platform/crt.h"
 #include "platform/registry.h"
+#include "store/stored_values.h"
 
-namespace {
-
-// Room for "L" and a row number with its terminator.
-constexpr size_t ROW_NAME_CHARS = 8;
-
-// The largest credit any level starts a game with; the credit only falls from there.
-
-void RowValueName(WCHAR (&name)[ROW_NAME_CHARS], int32_t row) {
-    swprintf(name, ROW_NAME_CHARS, u"L%u", static_cast<unsigned>(row));
-}
-
-LONG WriteNumber(HKEY key, LPCWSTR name, DWORD number) {
-    return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number));
-}
-
-// Reads a value into 4 bytes whatever its type; false when it does not read.
-bool ReadNumber(HKEY key, LPCWSTR name, DWORD& number) {
-    number = 0;
-    DWORD size = sizeof(number);
-    return RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&number), &size) == ERROR_SUCCESS;
-}
-
-}  // namespace
+using storedValues::ReadNumber;
+using storedValues::ROW_NAME_CHARS;
+using storedValues::RowName;
+using storedValues::WriteNumber;
 
 int LevelPips::SaveLevel(HKEY key, bool none) const {
     const DWORD level = none ? static_cast<DWORD>(LEVEL_NONE) : static_cast<DWORD>(value);
-    return WriteNumber(key, u"Level", level) == ERROR_SUCCESS ? 1 : 0;
+    return WriteNumber(key, storedValues::LEVEL, level);
 }
 
 int LevelPips::LoadLevel(HKEY key, bool apply) {
     DWORD level = 0;
-    if (!ReadNumber(key, u"Level", level)) {
+    if (!ReadNumber(key, storedValues::LEVEL, level)) {
         return 0;
     }
     if (level == static_cast<DWORD>(LEVEL_NONE)) {
@@ -58,16 +39,16 @@ int LevelPips::LoadLevel(HKEY key, bool apply) {
 int GuessBoard::SaveEmptyRows(HKEY key) const {
     for (int32_t row = 0; row < rowCount; ++row) {
         WCHAR name[ROW_NAME_CHARS];
-        RowValueName(name, row);
+        RowName(name, row);
         const WCHAR empty[1] = {0};
-        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(empty), 0);
+        RegSetValueExW(key, name, 0, storedValues::ROW_TYPE, reinterpret_cast<const BYTE*>(empty), 0);
     }
     return 1;
 }
 
 int GuessBoard::SaveCurrentRow(HKEY key) const {
     WCHAR name[ROW_NAME_CHARS];
-    RowValueName(name, currentRow);
+    RowName(name, currentRow);
     return CurrentRow().WriteLetters(key, name);
 }
 
@@ -77,7 +58,7 @@ int32_t GuessBoard::LoadRows(HKEY key, const ColourSet& colourSet) {
     int32_t last = -1;
     for (int32_t row = 0; row < rowCount - 1; ++row) {
         WCHAR name[ROW_NAME_CHARS];
-        RowValueName(name, row);
+        RowName(name, row);
         if (rows[row].ReadLetters(key, name, colourSet) == 0) {
             break;
         }
@@ -87,10 +68,10 @@ int32_t GuessBoard::LoadRows(HKEY key, const ColourSet& colourSet) {
 }
 
 int ScoreBoard::SaveScore(HKEY key) const {
-    if (WriteNumber(key, u"Score", static_cast<DWORD>(score)) != ERROR_SUCCESS) {
+    if (WriteNumber(key, storedValues::SCORE, static_cast<DWORD>(score)) == 0) {
         return 0;
     }
-    return WriteNumber(key, u"Credit", static_cast<DWORD>(credit)) == ERROR_SUCCESS ? 1 : 0;
+    return WriteNumber(key, storedValues::CREDIT, static_cast<DWORD>(credit));
 }
 
 int ScoreBoard::LoadScore(HKEY key) {
@@ -101,11 +82,11 @@ int ScoreBoard::LoadScore(HKEY key) {
     // trusted and reads as 0, the value these fields take when nothing can be read. Large values
     // are kept: the win arithmetic saturates instead of overflowing.
     DWORD number = 0;
-    if (!ReadNumber(key, u"Score", number)) {
+    if (!ReadNumber(key, storedValues::SCORE, number)) {
         return 0;
     }
     score = number <= static_cast<DWORD>(INT32_MAX) ? static_cast<int32_t>(number) : 0;
-    if (!ReadNumber(key, u"Credit", number)) {
+    if (!ReadNumber(key, storedValues::CREDIT, number)) {
         return 0;
     }
     credit = number <= static_cast<DWORD>(INT32_MAX) ? static_cast<int32_t>(number) : 0;

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "gfx/bmp_bytes.h"
 #include "gfx/platform_scope.h"
 #include "gfx/surface.h"
 #include "platform/gdi.h"
+#include "platform/platform.h"
 #include "platform/resource.h"
+#include "platform/resource_store.h"
 
 namespace {
 
@@ -159,6 +162,33 @@ TEST(LoadSprite, MissingBitmapOrUndrawableSurface) {
     ASSERT_EQ(target.AllocateBuffer(), 1);
     EXPECT_EQ(BlitOpaque(target, 0, 0, 5, 3, sprite, 0, 0), 0);
     FreeSprite(sprite);
+}
+
+// A bitmap resource straight into a sprite: the same pixels as loading the bitmap by hand, the
+// bitmap handle gone again, and a missing resource refused without leaving anything behind.
+TEST(LoadSpriteResource, ConvertsTheBitmapAndDeletesIt) {
+    PlatformScope platform(DisplayMode::Rgb565);
+    Surface surface(DISPLAY_565);
+    const GdiObjects& objects = Platform::Current().Resources().Objects();
+    const size_t before = objects.Count();
+    constexpr uintptr_t MENU_CURSOR = 124;
+
+    HBITMAP bitmap = LoadBitmapW(Platform::ProgramInstance(), MAKEINTRESOURCE(MENU_CURSOR));
+    ASSERT_NE(bitmap, nullptr);
+    Sprite* byHand = LoadSprite(surface, bitmap);
+    DeleteObject(bitmap);
+    Sprite* sprite = LoadSpriteResource(Platform::ProgramInstance(), surface, MENU_CURSOR);
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(byHand, nullptr);
+    EXPECT_EQ(objects.Count(), before);
+    ASSERT_EQ(sprite->width, byHand->width);
+    ASSERT_EQ(sprite->height, byHand->height);
+    EXPECT_TRUE(std::equal(sprite->pixels, sprite->pixels + sprite->width * sprite->height, byHand->pixels));
+    FreeSprite(sprite);
+    FreeSprite(byHand);
+
+    EXPECT_EQ(LoadSpriteResource(Platform::ProgramInstance(), surface, 9999), nullptr);
+    EXPECT_EQ(objects.Count(), before);
 }
 
 // Painters' near misses of the key colour (low bits off in one channel) pack to the same native
