@@ -32,11 +32,10 @@ int32_t Game::StoredRowsFull() {
     return 1;
 }
 
+// Only "Level" is looked at: the title menu offers any stored game, and Reload refuses with its
+// refusal sound the stored games that cannot go on (ten rows played, no code).
 int32_t Game::HasSavedGame() {
-    if (levelPips->LoadLevel(registryKey, false) == 0) {
-        return 0;
-    }
-    return StoredRowsFull() != 0 ? 0 : 1;
+    return levelPips->LoadLevel(registryKey, false) != 0 ? 1 : 0;
 }
 
 int32_t Game::Reload() {

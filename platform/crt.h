@@ -19,6 +19,9 @@ int wcscmp(const WCHAR* a, const WCHAR* b);
 
 // Wide text streams on handset paths ("\\..." is mapped into the home folder). Modes "r", "w",
 // "a", with "+" and, for "w", "x" (create only when missing); "b" and "t" change nothing.
+// Reading and appending open only a regular file, and never wait (a FIFO at the name fails at
+// once). "w" makes a new file in place of whatever had the name, never writing through a link.
+// A write, a creation or a replacing move that fails is told to the player once (save_notice.h).
 FILE* _wfopen(const WCHAR* path, const WCHAR* mode);
 WCHAR* fgetws(WCHAR* buffer, int count, FILE* stream);
 int fputws(const WCHAR* text, FILE* stream);
@@ -26,7 +29,9 @@ int fputws(const WCHAR* text, FILE* stream);
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_DEVICE = 0x40;  // neither a file nor a folder: a FIFO, a socket, a device
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;  // a link that leads nowhere
 DWORD GetModuleFileNameW(HINSTANCE module, LPWSTR buffer, DWORD size);
 DWORD GetFileAttributesW(LPCWSTR path);
 

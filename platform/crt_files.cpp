@@ -14,8 +14,10 @@
 #include <string>
 
 #include "platform/crt.h"
+#include "platform/durable_file.h"
 #include "platform/home_paths.h"
 #include "platform/platform.h"
+#include "platform/save_notice.h"
 #include "platform/utf16.h"
 
 namespace {
@@ -32,22 +34,66 @@ bool RealPath(LPCWSTR path, std::string& real) {
     return true;
 }
 
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-bool SyncPath(const std::string& path, int flags) {
-    int fd = open(path.c_str(), flags | O_CLOEXEC);
+bool SyncFile(const std::string& path) {
+    int fd = durableFile::Open(path, 'r', false, false, 0);
     if (fd < 0) {
         return false;
     }
     bool ok = fsync(fd) == 0;
+    int why = errno;
     close(fd);
+    errno = why;
     return ok;
+}
+
+// A stream on one of the program's files. Its writes and its close are watched, so a save that
+// fails anywhere (a full disk, a folder that refuses it) is told to the player once.
+struct WatchedFile {
+    int fd;
+    std::string path;
+};
+
+ssize_t ReadWatched(void* cookie, char* buffer, size_t size) {
+    auto* file = static_cast<WatchedFile*>(cookie);
+    ssize_t n;
+    do {
+        n = read(file->fd, buffer, size);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+ssize_t WriteWatched(void* cookie, const char* buffer, size_t size) {
+    auto* file = static_cast<WatchedFile*>(cookie);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(file->fd, buffer + done, size - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            NoteSaveFailure(file->path, n == 0 ? EIO : errno);
+            return done > 0 ? static_cast<ssize_t>(done) : -1;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+int SeekWatched(void* cookie, off64_t* offset, int whence) {
+    auto* file = static_cast<WatchedFile*>(cookie);
+    off64_t at = lseek64(file->fd, *offset, whence);
+    if (at < 0) {
+        return -1;
+    }
+    *offset = at;
+    return 0;
+}
+
+int CloseWatched(void* cookie) {
+    auto* file = static_cast<WatchedFile*>(cookie);
+    int result = close(file->fd);
+    delete file;
+    return result;
 }
 
 }  // namespace
@@ -75,15 +121,24 @@ FILE* _wfopen(const WCHAR* path, const WCHAR* mode) {
     if (kind == 0) {
         return nullptr;
     }
+    // Files are made as fopen makes them (what the umask leaves of 0666).
+    int fd = durableFile::Open(real, kind, update, exclusive, 0666);
+    if (fd < 0) {
+        if (kind != 'r' && !(exclusive && errno == EEXIST)) {
+            NoteSaveFailure(real, errno);  // "x" finding the file there is no failure
+        }
+        return nullptr;
+    }
     std::string systemMode(1, kind);
     if (update) {
         systemMode += '+';
     }
-    if (exclusive) {
-        systemMode += 'x';
+    auto* file = new WatchedFile{fd, real};
+    FILE* stream = fopencookie(file, systemMode.c_str(), {ReadWatched, WriteWatched, SeekWatched, CloseWatched});
+    if (stream == nullptr) {
+        CloseWatched(file);
     }
-    systemMode += 'e';  // not inherited by anything the program starts
-    return std::fopen(real.c_str(), systemMode.c_str());
+    return stream;
 }
 
 WCHAR* fgetws(WCHAR* buffer, int count, FILE* stream) {
@@ -169,10 +224,16 @@ DWORD GetModuleFileNameW(HINSTANCE /*module*/, LPWSTR buffer, DWORD size) {
 DWORD GetFileAttributesW(LPCWSTR path) {
     std::string real;
     struct stat status;
-    if (!RealPath(path, real) || stat(real.c_str(), &status) != 0) {
+    if (!RealPath(path, real)) {
         return INVALID_FILE_ATTRIBUTES;
     }
-    DWORD attributes = S_ISDIR(status.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+    if (stat(real.c_str(), &status) != 0) {
+        // A link to nothing is still something at the name, which a new file cannot be made over.
+        return lstat(real.c_str(), &status) == 0 ? FILE_ATTRIBUTE_REPARSE_POINT : INVALID_FILE_ATTRIBUTES;
+    }
+    DWORD attributes = S_ISDIR(status.st_mode)    ? FILE_ATTRIBUTE_DIRECTORY
+                       : !S_ISREG(status.st_mode) ? FILE_ATTRIBUTE_DEVICE  // a FIFO, a socket, a device
+                                                  : 0;
     if (access(real.c_str(), W_OK) != 0) {
         attributes |= FILE_ATTRIBUTE_READONLY;
     }
@@ -185,24 +246,18 @@ BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags) {
     if (!RealPath(existing, from) || !RealPath(newName, to)) {
         return FALSE;
     }
-    if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !SyncPath(from, O_RDONLY)) {
-        return FALSE;
-    }
-    if ((flags & MOVEFILE_REPLACE_EXISTING) != 0) {
-        if (rename(from.c_str(), to.c_str()) != 0) {
-            return FALSE;
+    bool moved = false;
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
+        moved = durableFile::RenameNoReplace(from, to);
+    } else if ((flags & MOVEFILE_WRITE_THROUGH) == 0) {
+        moved = rename(from.c_str(), to.c_str()) == 0;
+    } else {
+        moved = SyncFile(from) && durableFile::RenameDurably(from, to);
+        if (!moved) {
+            NoteSaveFailure(to, errno);  // a replacing save that did not reach the disk
         }
-    } else if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-        // A file system without that rename: a hard link never replaces anything either.
-        if ((errno != EINVAL && errno != ENOSYS) || link(from.c_str(), to.c_str()) != 0) {
-            return FALSE;
-        }
-        unlink(from.c_str());
     }
-    if ((flags & MOVEFILE_WRITE_THROUGH) != 0) {
-        SyncPath(FolderOf(to), O_RDONLY | O_DIRECTORY);
-    }
-    return TRUE;
+    return moved ? TRUE : FALSE;
 }
 
 BOOL DeleteFileW(LPCWSTR path) {

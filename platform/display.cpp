@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/host/host.h"
+#include "platform/save_notice.h"
 #include "platform/trace.h"
 
 namespace {
@@ -145,6 +146,14 @@ ScreenImage& Display::Screen() {
 }
 
 void Display::ShowScreen() {
+    if (notice != nullptr && notice->HasFailed()) {
+        // Drawn over a copy: the picture itself stays what the program made.
+        noticed = Screen();
+        if (notice->Paint(noticed, host.Now())) {
+            host.ShowScreen(ScreenFrame::Picture(noticed.Pixels()));
+            return;
+        }
+    }
     if (frameShows) {
         host.ShowScreen(Frame());
         return;

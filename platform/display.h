@@ -14,6 +14,7 @@
 
 class Host;
 class Trace;
+class SaveNotice;
 
 // Parses a --display value ("565", "555", "rotated", "8bpp"); false for anything else.
 bool ParseDisplayMode(const char* text, DisplayMode& mode);
@@ -49,6 +50,8 @@ public:
     ScreenImage& Screen();
     // Hands what the screen shows to the host again (after an expose, or a dialog's painting).
     void ShowScreen();
+    // The notice of a failed save, drawn over what the host is given while it is due (not owned).
+    void SetNotice(SaveNotice* saves) { notice = saves; }
 
     // The frame buffer as GXBeginDraw hands it out, for tests: the whole block and pixel (0, 0).
     std::vector<uint8_t>& FrameBlock() { return block; }
@@ -66,6 +69,8 @@ private:
     ScreenImage screen;
     // The frame buffer is what shows (since the last EndDraw); the screen image is not made yet.
     bool frameShows = false;
+    SaveNotice* notice = nullptr;
+    ScreenImage noticed;  // what the host is given while the notice shows: it may hold on to it
     bool open = false;
     bool suspended = false;
     bool inputHeld = false;

@@ -70,8 +70,16 @@ bool InstanceLock::Acquire() {
     if (lockFd >= 0) {
         return true;
     }
-    int fd = open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Never through a link, never waiting on a FIFO planted at the name.
+    int fd = open(LockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    struct stat status = {};
+    if (fd >= 0 && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        close(fd);
+        fd = -1;
+        errno = EINVAL;
+    }
     if (fd < 0) {
+        openError = errno;
         return true;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -191,6 +199,7 @@ bool InstanceLock::AskOtherCopyToRaise() {
         }
     }
     if (fd < 0) {
+        askedUnanswered = true;
         return false;
     }
     bool confirmed = false;
@@ -201,5 +210,6 @@ bool InstanceLock::AskOtherCopyToRaise() {
                     std::memcmp(reply, CONFIRMATION, sizeof CONFIRMATION - 1) == 0;
     }
     close(fd);
+    askedUnanswered = !confirmed;
     return confirmed;
 }

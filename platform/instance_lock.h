@@ -18,8 +18,10 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     // Tries to take the lock; true when this copy is the one that runs. A lock file that cannot be
-    // opened (a read-only folder) leaves nothing to coordinate: this copy runs, alone as far as it knows.
+    // opened (a read-only folder, a folder at its name) leaves nothing to coordinate: this copy
+    // runs, alone as far as it knows, and OpenError() says why, for a warning.
     bool Acquire();
+    int OpenError() const { return openError; }
     bool Held() const { return lockFd >= 0; }
     // Acquire found the lock taken by another copy.
     bool AnotherCopyRuns() const { return anotherRuns; }
@@ -29,6 +31,8 @@ public:
     void StopListening();
     // A later copy: asks the running one to come forward; true when it confirmed.
     bool AskOtherCopyToRaise();
+    // A later copy asked and got no confirmation (the holder is stuck, or another user's).
+    bool OtherCopySilent() const { return askedUnanswered; }
 
     std::string LockPath() const { return home + "/colvanta.lock"; }
     std::string SocketPath() const { return home + "/colvanta.sock"; }
@@ -40,6 +44,8 @@ private:
     std::string home;
     int lockFd = -1;
     bool anotherRuns = false;
+    bool askedUnanswered = false;
+    int openError = 0;
     int listenFd = -1;
     int stopPipe[2] = {-1, -1};
     std::thread listener;

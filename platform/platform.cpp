@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "platform/random_source.h"
 #include "platform/registry_store.h"
 #include "platform/resource_store.h"
+#include "platform/save_notice.h"
 #include "platform/sound_player.h"
 #include "platform/trace.h"
 #include "platform/window_manager.h"
@@ -56,6 +58,21 @@ bool CreateHomeFolder(const std::string& path, std::string& error) {
     return MakeFolder(path, error);
 }
 
+std::string HomeFolderWarning(const std::string& path) {
+    struct stat info = {};
+    if (stat(path.c_str(), &info) != 0) {
+        return std::string();
+    }
+    if (info.st_uid != geteuid()) {
+        return "the home folder " + path + " belongs to another user (" + std::to_string(info.st_uid) +
+               "), who can change the files kept there";
+    }
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return "the home folder " + path + " can be written by other users, who can change the files kept there";
+    }
+    return std::string();
+}
+
 Platform::Platform(Host& machine, const PlatformConfig& settings) : host(machine), config(settings) {
     previous = current;
     current = this;
@@ -66,17 +83,25 @@ Platform::Platform(Host& machine, const PlatformConfig& settings) : host(machine
     }
     trace = std::make_unique<Trace>(config.trace, host);
     resources = std::make_unique<ResourceStore>(config.resources ? *config.resources : EmbeddedResources());
+    saves = std::make_unique<SaveNotice>(*trace);
     registry = std::make_unique<RegistryStore>(config.home);
     display = std::make_unique<Display>(host, *trace, config.display);
+    display->SetNotice(saves.get());
     sound = std::make_unique<SoundPlayer>(host, *trace, *resources);
     windows = std::make_unique<WindowManager>(host, *trace, *display, config.instance);
     dialogs = std::make_unique<DialogManager>(*windows, *display, *resources, *trace);
     random = std::make_unique<RandomSource>(config.seed);
-    windows->SetAfterDispatch([this] { registry->FlushPending(); });
+    windows->SetAfterDispatch([this] { FlushRegistry(); });
+}
+
+void Platform::FlushRegistry() {
+    if (registry->FlushPending() == 0) {
+        saves->Failed(registry->FilePath(), registry->LastError());
+    }
 }
 
 Platform::~Platform() {
-    registry->FlushPending();
+    FlushRegistry();
     // Torn down in the reverse order of construction.
     random.reset();
     dialogs.reset();
@@ -84,6 +109,7 @@ Platform::~Platform() {
     sound.reset();
     display.reset();
     registry.reset();
+    saves.reset();
     resources.reset();
     trace.reset();
     current = previous;

@@ -24,6 +24,7 @@ class RegistryStore;
 class SoundPlayer;
 class RandomSource;
 class InstanceLock;
+class SaveNotice;
 
 enum class DisplayMode { Rgb565, Rgb555, Rotated, Bpp8 };
 
@@ -41,6 +42,10 @@ struct PlatformConfig {
 // Creates the folder (and missing parents) owner-only when it is missing. False, with a one-line
 // reason in error, when it cannot be made or is not a folder.
 bool CreateHomeFolder(const std::string& path, std::string& error);
+
+// A warning for a home folder other people could change files in: one not owned by this user,
+// or one that others may write into. Empty when the folder is the user's own.
+std::string HomeFolderWarning(const std::string& path);
 
 // The display record a mode reports (176 x 220 in every mode).
 GXDisplayProperties DisplayPropertiesFor(DisplayMode mode);
@@ -68,14 +73,19 @@ public:
     Display& GetDisplay() { return *display; }
     ResourceStore& Resources() { return *resources; }
     RegistryStore& Registry() { return *registry; }
+    SaveNotice& Saves() { return *saves; }
     SoundPlayer& Sound() { return *sound; }
     RandomSource& GetRandom() { return *random; }
 
 private:
+    // Writes the registry's pending values; a failure is told once (SaveNotice).
+    void FlushRegistry();
+
     Host& host;
     PlatformConfig config;
     std::unique_ptr<Trace> trace;
     std::unique_ptr<ResourceStore> resources;
+    std::unique_ptr<SaveNotice> saves;
     std::unique_ptr<RegistryStore> registry;
     std::unique_ptr<Display> display;
     std::unique_ptr<SoundPlayer> sound;

@@ -1,14 +1,10 @@
 #include "platform/registry_store.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/durable_file.h"
 #include "platform/registry.h"
 #include "platform/utf16.h"
 
@@ -249,37 +245,6 @@ bool ValidSubKey(const std::u16string& subKey) {
     return true;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Renames without ever replacing what is at `to`; false with errno EEXIST when it is taken.
-bool RenameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return false;
-    }
-    // A file system without that rename: a hard link cannot replace anything either.
-    if (link(from.c_str(), to.c_str()) != 0) {
-        return false;
-    }
-    unlink(from.c_str());
-    return true;
-}
-
 }  // namespace
 
 RegistryStore::RegistryStore(const std::string& homeFolder) : home(homeFolder) {}
@@ -496,37 +461,16 @@ void RegistryStore::LoadOnce() {
         return;
     }
     loaded = true;
-    std::string path = FilePath();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
+    std::string text;
+    durableFile::ReadResult read = durableFile::ReadWhole(FilePath(), REGISTRY_MAX_FILE, text);
+    if (read == durableFile::ReadResult::Missing) {
         return;  // the first start: an empty registry
     }
-    std::string text;
-    bool readable = fd >= 0;
-    while (readable) {
-        char buffer[65536];
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            readable = false;
-        } else if (n == 0) {
-            break;
-        } else if (text.size() + static_cast<size_t>(n) > REGISTRY_MAX_FILE) {
-            readable = false;  // far beyond anything this program writes
-        } else {
-            text.append(buffer, static_cast<size_t>(n));
-        }
-    }
-    if (fd >= 0) {
-        close(fd);
-    }
-    if (readable && ParseText(text, keys) == 1) {
+    if (read == durableFile::ReadResult::Read && ParseText(text, keys) == 1) {
         return;
     }
-    if (!readable) {
-        keys.clear();
+    if (read != durableFile::ReadResult::Read) {
+        keys.clear();  // unreadable, too large, or not a file at all (a FIFO, a folder)
     }
     // Start with what could be read, keep the damaged file for whoever wants to look at it, and
     // write a clean one at the next flush.
@@ -536,50 +480,21 @@ void RegistryStore::LoadOnce() {
 }
 
 bool RegistryStore::SetAside() {
-    std::string path = FilePath();
-    for (int n = 1; n < 100000; ++n) {
-        std::string aside = path + ".bad-" + std::to_string(n);
-        if (RenameNoReplace(path, aside)) {
-            setAsidePath = aside;
-            setAsidePending = false;
-            return true;
-        }
-        if (errno == ENOENT) {
-            setAsidePending = false;  // it is gone already: nothing left to protect
-            return true;
-        }
-        if (errno != EEXIST) {
-            return false;
-        }
+    std::string aside;
+    if (!durableFile::SetAside(FilePath(), aside)) {
+        return false;
     }
-    return false;
+    if (!aside.empty()) {
+        setAsidePath = aside;
+    }
+    setAsidePending = false;
+    return true;
 }
 
 bool RegistryStore::WriteFile(const std::string& text) {
-    std::string path = FilePath();
-    std::string temporary = path + ".tmp";
-    // A leftover of an interrupted save is removed so the new file is our own fresh one.
-    unlink(temporary.c_str());
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = WriteAll(fd, text) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok) {
-        ok = rename(temporary.c_str(), path.c_str()) == 0;
-    }
-    if (!ok) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    // The rename itself is made durable through the folder.
-    int folder = open(home.empty() ? "." : home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
-    return true;
+    // A leftover of an interrupted save is removed and the new file made afresh: a link planted
+    // at the temporary name is never followed.
+    return durableFile::Replace(FilePath(), text, 0600);
 }
 
 int RegistryStore::FlushPending() {
@@ -587,10 +502,8 @@ int RegistryStore::FlushPending() {
         return 1;
     }
     // Never write over a damaged file that could not be kept aside yet.
-    if (setAsidePending && !SetAside()) {
-        return 0;
-    }
-    if (!WriteFile(FormatText(keys))) {
+    if ((setAsidePending && !SetAside()) || !WriteFile(FormatText(keys))) {
+        lastError = errno;
         return 0;
     }
     dirty = false;

@@ -61,6 +61,8 @@ public:
     // values stay in memory and the next flush tries again.
     int FlushPending();
     bool Dirty() const { return dirty; }
+    // Why the last flush that gave 0 failed (an errno value).
+    int LastError() const { return lastError; }
 
     std::string FilePath() const;
     // Where the last damaged file was kept aside ("" when none).
@@ -80,6 +82,7 @@ private:
     std::string home;
     bool loaded = false;
     bool dirty = false;
+    int lastError = 0;
     bool setAsidePending = false;  // a damaged file is still in the way of the next save
     std::string setAsidePath;
     RegistryKeys keys;

@@ -1,5 +1,6 @@
 #include "platform/trace.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdarg>
 
@@ -11,12 +12,15 @@ void Trace::Line(const char* format, ...) {
     if (out == nullptr) {
         return;
     }
-    std::fprintf(out, "%" PRIu64 " ", host.Now());
+    bool written = std::fprintf(out, "%" PRIu64 " ", host.Now()) >= 0;
     va_list args;
     va_start(args, format);
-    std::vfprintf(out, format, args);
+    written = std::vfprintf(out, format, args) >= 0 && written;
     va_end(args);
-    std::fputc('\n', out);
+    written = std::fputc('\n', out) != EOF && written;
     // Flushed line by line so that a killed run still leaves everything up to its last event.
-    std::fflush(out);
+    written = std::fflush(out) == 0 && written;
+    if (!written && writeError == 0) {
+        writeError = errno != 0 ? errno : EIO;
+    }
 }

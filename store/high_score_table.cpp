@@ -1,5 +1,7 @@
 #include "store/high_score_table.h"
 
+#include <algorithm>
+
 #include "platform/crt.h"
 
 namespace {
@@ -8,27 +10,102 @@ const WCHAR FILE_NAME[] = u"Colvanta.dat";
 const WCHAR TEMPORARY_SUFFIX[] = u".tmp";
 const WCHAR PLACEHOLDER[] = u"???";
 
-// Reads one line into `line` (room for size - 1 units), without its line end. A longer line is
-// cut to fit and the rest of it skipped, so the next read starts on the next line. False at the
-// end of the file.
-bool ReadLine(FILE* file, WCHAR* line, int size) {
-    if (fgetws(line, size, file) == nullptr) {
-        return false;
+// Room for one line as read: every line the table is written with fits many times over.
+constexpr int LINE_ROOM = 64;
+// How much of an overlong line is skipped to find its end; a longer one stops the reading.
+constexpr int MOST_SKIPPED = 65536;
+constexpr unsigned MOST_SET_ASIDE = 1000;
+
+enum class LineRead { Line, End, Stop };
+
+// One fgetws into `raw` (LINE_ROOM units): the units read, and whether they end the line. What
+// fgetws does not write keeps a mark, so the zero it ends the text with is the last zero in the
+// buffer, even when the line itself holds zeros. -1 at the end of the file.
+int ReadPiece(FILE* file, WCHAR* raw, bool& ended) {
+    for (int i = 0; i < LINE_ROOM; ++i) {
+        raw[i] = 1;
     }
-    size_t length = wcslen(line);
-    bool ended = length > 0 && line[length - 1] == u'\n';
+    if (fgetws(raw, LINE_ROOM, file) == nullptr) {
+        return -1;
+    }
+    int length = LINE_ROOM - 1;
+    while (length > 0 && raw[length] != 0) {
+        --length;
+    }
+    ended = length > 0 && raw[length - 1] == u'\n';
+    return length;
+}
+
+// Reads one line into `line` (room for size - 1 units), without its line end. `damaged` is set
+// for what the table is never written with: a zero or a byte that is not UTF-8 (read as U+FFFD),
+// a line longer than its room (cut to fit, the rest skipped), a last line without its line end.
+// A line that does not end within MOST_SKIPPED units stops the reading, so a huge file is never
+// read through.
+LineRead ReadLine(FILE* file, WCHAR* line, int size, int32_t& damaged) {
+    WCHAR raw[LINE_ROOM];
+    bool ended = false;
+    int length = ReadPiece(file, raw, ended);
+    if (length < 0) {
+        return LineRead::End;
+    }
     if (ended) {
-        line[--length] = 0;
-        if (length > 0 && line[length - 1] == u'\r') {
-            line[--length] = 0;
+        --length;
+        if (length > 0 && raw[length - 1] == u'\r') {
+            --length;
         }
     }
-    WCHAR rest[64];
-    while (!ended && fgetws(rest, 64, file) != nullptr) {
-        size_t restLength = wcslen(rest);
-        ended = restLength > 0 && rest[restLength - 1] == u'\n';
+    for (int i = 0; i < length; ++i) {
+        if (raw[i] == 0 || raw[i] == 0xFFFD) {
+            damaged = 1;
+        }
+    }
+    if (length > size - 1 || !ended) {
+        damaged = 1;
+        length = std::min(length, size - 1);
+    }
+    for (int i = 0; i < length; ++i) {
+        line[i] = raw[i];
+    }
+    line[length] = 0;
+    WCHAR rest[LINE_ROOM];
+    for (int skipped = 0; !ended; skipped += LINE_ROOM) {
+        if (skipped >= MOST_SKIPPED) {
+            return LineRead::Stop;
+        }
+        if (ReadPiece(file, rest, ended) < 0) {
+            break;  // the last line, without its line end
+        }
+    }
+    return LineRead::Line;
+}
+
+// A score as the table is written with it: a sign only for a negative score, then digits.
+bool PlainScore(const WCHAR* text) {
+    const WCHAR* digit = text[0] == u'-' ? text + 1 : text;
+    if (*digit == 0) {
+        return false;
+    }
+    for (; *digit != 0; ++digit) {
+        if (*digit < u'0' || *digit > u'9') {
+            return false;
+        }
     }
     return true;
+}
+
+// Moves a damaged file to the first free `path`.bad-N; true when nothing is left at `path`.
+bool SetAside(const WCHAR* path) {
+    WCHAR aside[HIGH_SCORE_PATH_SIZE + 16];
+    for (unsigned n = 1; n <= MOST_SET_ASIDE; ++n) {
+        swprintf(aside, HIGH_SCORE_PATH_SIZE + 16, u"%s.bad-%u", path, n);
+        if (GetFileAttributesW(aside) != INVALID_FILE_ATTRIBUTES) {
+            continue;
+        }
+        if (MoveFileExW(path, aside, 0) || GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void SetPlaceholder(HighScoreEntry& entry, int32_t score) {
@@ -107,54 +184,81 @@ int HighScoreTable::Load(HighScoreEntry* table, int32_t newScore) {
 int HighScoreTable::ReadTableFile(const WCHAR* path, HighScoreEntry* table, int32_t newScore) {
     count = 0;
     fileRead = 0;
-    int result = 0;
-    int i = 0;
-    bool placed = false;
+    fileDamaged = 0;
     FILE* file = _wfopen(path, u"r");
+    HighScoreEntry read[HIGH_SCORE_ENTRIES] = {};
+    int readCount = 0;
     if (file == nullptr) {
-        if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) {
+        DWORD attributes = GetFileAttributesW(path);
+        if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 &&
+            attributes != INVALID_FILE_ATTRIBUTES) {
+            // Not a file at all (a folder, a FIFO, a link to nothing): an empty table, and the
+            // thing is kept aside before the first save, as a damaged file is.
+            fileRead = 1;
+            fileDamaged = 1;
+        } else if (attributes != INVALID_FILE_ATTRIBUTES) {
             return 0;  // there but unreadable: the table is unknown and must not be written
-        }
-        // Missing: an empty table, and an empty file from now on. "x" never empties a file that
-        // appeared meanwhile.
-        // The new score still takes the first place: an empty table holds nothing to lose. Only
-        // a file actually made counts as read, so a folder that refuses it is never written.
-        FILE* created = _wfopen(path, u"wx");
-        if (created != nullptr) {
-            fileRead = fclose(created) == 0 ? 1 : 0;
+        } else {
+            // Missing: an empty table, and an empty file from now on. "x" never empties a file
+            // that appeared meanwhile. The new score still takes the first place: an empty table
+            // holds nothing to lose. Only a file actually made counts as read, so a folder that
+            // refuses it is never written.
+            FILE* created = _wfopen(path, u"wx");
+            if (created != nullptr) {
+                fileRead = fclose(created) == 0 ? 1 : 0;
+            }
         }
     } else {
-        while (i < HIGH_SCORE_ENTRIES) {
-            WCHAR name[HIGH_SCORE_NAME_SIZE];
-            WCHAR scoreText[HIGH_SCORE_SCORE_LINE + 1];
-            if (!ReadLine(file, name, HIGH_SCORE_NAME_SIZE)) {
+        // The whole file is looked at, whatever the new score: a damaged part anywhere keeps the
+        // file from being replaced without a copy.
+        LineRead got = LineRead::Line;
+        WCHAR name[HIGH_SCORE_NAME_SIZE];
+        WCHAR scoreText[HIGH_SCORE_SCORE_LINE + 1];
+        while (readCount < HIGH_SCORE_ENTRIES) {
+            got = ReadLine(file, name, HIGH_SCORE_NAME_SIZE, fileDamaged);
+            if (got != LineRead::Line) {
+                break;
+            }
+            got = ReadLine(file, scoreText, HIGH_SCORE_SCORE_LINE + 1, fileDamaged);
+            if (got != LineRead::Line) {
+                fileDamaged = 1;  // a name without its score: the file was cut
                 break;
             }
             DecodeText(name);
-            if (!ReadLine(file, scoreText, HIGH_SCORE_SCORE_LINE + 1)) {
-                break;
-            }
             DecodeText(scoreText);
-            HighScoreEntry& entry = table[i];
+            if (!PlainScore(scoreText)) {
+                fileDamaged = 1;
+            }
+            HighScoreEntry& entry = read[readCount++];
             wcscpy(entry.name, name);
             // _wtol saturates at the 32-bit limits: a damaged line of many digits reads as the
             // largest score rather than wrapping to another one.
             entry.score = static_cast<int32_t>(_wtol(scoreText));
             entry.valid = 1;
-            if (newScore >= 0 && !placed && newScore >= entry.score) {
-                // Ties go above: the newer score ranks first, the others move down one place.
-                if (i + 1 < HIGH_SCORE_ENTRIES) {
-                    table[i + 1] = entry;
-                }
-                SetPlaceholder(entry, newScore);
-                placed = true;
-                result = i + 1;
-                ++i;
-            }
-            ++i;
+        }
+        if (got == LineRead::Line && ReadLine(file, name, HIGH_SCORE_NAME_SIZE, fileDamaged) != LineRead::End) {
+            fileDamaged = 1;  // more than ten entries
         }
         fileRead = std::ferror(file) ? 0 : 1;
         fclose(file);
+    }
+    int result = 0;
+    int i = 0;
+    bool placed = false;
+    for (int k = 0; k < readCount && i < HIGH_SCORE_ENTRIES; ++k) {
+        HighScoreEntry& entry = table[i];
+        entry = read[k];
+        if (newScore >= 0 && !placed && newScore >= entry.score) {
+            // Ties go above: the newer score ranks first, the others move down one place.
+            if (i + 1 < HIGH_SCORE_ENTRIES) {
+                table[i + 1] = entry;
+            }
+            SetPlaceholder(entry, newScore);
+            placed = true;
+            result = i + 1;
+            ++i;
+        }
+        ++i;
     }
     for (int k = 0; k < HIGH_SCORE_ENTRIES && table[k].valid; ++k) {
         count = k + 1;
@@ -196,11 +300,14 @@ int HighScoreTable::Save() {
     }
     ok = ok && std::fflush(file) == 0 && !std::ferror(file);
     ok = fclose(file) == 0 && ok;
-    // Renamed over the old file only when whole: a crash or a full disk never empties the table.
-    if (!ok || !MoveFileExW(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    // A damaged file is kept aside rather than replaced, and the new one renamed over the old
+    // only when whole: a crash or a full disk never empties the table.
+    if (!ok || (fileDamaged && !SetAside(path)) ||
+        !MoveFileExW(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileW(temporary);
         return 0;
     }
+    fileDamaged = 0;
     count = written;
     lowest = written > 0 ? last : 0;
     return 1;

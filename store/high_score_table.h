@@ -55,6 +55,10 @@ public:
     // such a table, so a file that could not be read is never replaced by a table that lacks its
     // entries.
     int32_t fileRead = 0;
+    // 1 when the last Load found what the table is never written with (a cut or overlong line,
+    // bytes that are not text, more than ten entries, something that is not a file): the table
+    // holds what could be read, and Save keeps the file aside as Colvanta.dat.bad-N first.
+    int32_t fileDamaged = 0;
 
     // The dialog's state: the procedure receives only the window message.
     static HighScoreTable* currentTable;

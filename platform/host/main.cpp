@@ -2,6 +2,7 @@
 // platform up around it and runs the program's WinMain.
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,10 @@ constexpr const char* VERSION = "1.0";
 int Refuse(const std::string& reason, int code) {
     std::fprintf(stderr, "colvanta: %s\n", reason.c_str());
     return code;
+}
+
+void Warn(const std::string& warning) {
+    std::fprintf(stderr, "colvanta: warning: %s\n", warning.c_str());
 }
 
 std::string WorkingFolder() {
@@ -84,9 +89,19 @@ int main(int argc, char** argv) {
     if (!CreateHomeFolder(home, error)) {
         return Refuse(error, 1);
     }
+    std::string homeWarning = HomeFolderWarning(home);
+    if (!homeWarning.empty()) {
+        Warn(homeWarning);
+    }
     int scriptFd = -1;
     if (options.headless) {
         scriptFd = options.script == "-" ? STDIN_FILENO : open(options.script.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat status = {};
+        if (scriptFd >= 0 && fstat(scriptFd, &status) == 0 && S_ISDIR(status.st_mode)) {
+            close(scriptFd);
+            scriptFd = -1;
+            errno = EISDIR;
+        }
         if (scriptFd < 0) {
             return Refuse("cannot read the script " + options.script + ": " + std::strerror(errno), 2);
         }
@@ -105,6 +120,13 @@ int main(int argc, char** argv) {
 
     InstanceLock instance(home);
     bool first = instance.Acquire();
+    std::string lockWarning;
+    if (instance.OpenError() != 0) {
+        lockWarning = "cannot use the lock " + instance.LockPath() + ": " +
+                      (instance.OpenError() == EINVAL ? "it is not a file" : std::strerror(instance.OpenError())) +
+                      "; another copy running on this home folder would not be noticed";
+        Warn(lockWarning);
+    }
     std::unique_ptr<Host> host;
     HeadlessHost* headless = nullptr;
     if (!first) {
@@ -142,21 +164,38 @@ int main(int argc, char** argv) {
     config.trace = trace;
     config.instance = &instance;
     int code = 0;
+    int traceError = 0;
     {
         Platform platform(*host, config);
         signals.Watch([&platform] { platform.Windows().RequestClose(); });
         WCHAR commandLine[1] = {0};
+        for (const std::string* warning : {&homeWarning, &lockWarning}) {
+            if (!warning->empty()) {
+                platform.GetTrace().Line("warning %s", warning->c_str());
+            }
+        }
         code = WinMain(Platform::ProgramInstance(), nullptr, commandLine, SW_SHOW);
         if (headless != nullptr && headless->ScriptFailed()) {
             code = 2;
         }
+        if (!first && instance.OtherCopySilent()) {
+            // Nothing would appear and nothing would be said: the holder is stuck, or is another
+            // user's copy on a shared folder.
+            code = Refuse("another copy holds the lock " + instance.LockPath() +
+                              " but did not answer; it may be stuck, or belong to another user",
+                          1);
+        }
         platform.GetTrace().Line("exit %d", code);
+        traceError = platform.GetTrace().WriteError();
         signals.StopWatching();
     }
     instance.StopListening();
     host.reset();
-    if (trace != nullptr && trace != stdout) {
-        std::fclose(trace);
+    if (trace != nullptr && trace != stdout && std::fclose(trace) != 0 && traceError == 0) {
+        traceError = errno;
+    }
+    if (traceError != 0) {
+        return Refuse("cannot write the trace " + options.trace + ": " + std::strerror(traceError), 2);
     }
     return code;
 }

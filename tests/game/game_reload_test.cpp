@@ -157,7 +157,7 @@ TEST_F(GameReloadTest, AStoreThatCannotGoOnIsRefusedWithNothingChanged) {
         int32_t offered;  // whether the title menu still offers it
     };
     const std::vector<Damage> stores = {
-        // A game whose ten rows are all played is over, like one marked finished.
+        // A game whose ten rows are all played cannot go on, though "Level" still offers it.
         {"ten rows played",
          [this] {
              for (int32_t row = 0; row < 10; ++row) {
@@ -165,7 +165,7 @@ TEST_F(GameReloadTest, AStoreThatCannotGoOnIsRefusedWithNothingChanged) {
                  SetText(name.c_str(), "BADC");
              }
          },
-         0},
+         1},
         {"no code", [this] { SetText(u"LS", ""); }, 1},
         {"a code too long", [this] { SetText(u"LS", "ABCDEFGH"); }, 1},
     };

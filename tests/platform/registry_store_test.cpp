@@ -450,3 +450,38 @@ TEST(RegistryStoreTest, ValuesTheFileCouldNotHoldAreRefusedNotLost) {
     EXPECT_EQ(Get(again, reopened, longest).data, largest);
     EXPECT_EQ(again.SetAsidePath(), "");
 }
+
+// Something that is not a file at the store's name is read as damaged at once (a FIFO never
+// waits for a writer) and moved aside; a link planted at the temporary name is never written
+// through, and the file is made afresh in its place.
+TEST(RegistryStoreTest, WhatIsNotAFileIsMovedAsideAndNoLinkIsFollowed) {
+    struct Thing {
+        const char* what;
+        void (*make)(const std::string& path);
+    };
+    const Thing things[] = {
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a folder", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }},
+        {"a link to a device", [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); }},
+    };
+    for (const Thing& thing : things) {
+        TempFolder home;
+        thing.make(home.File("registry.reg"));
+        TempFolder::WriteAll(home.File("victim"), "not the store's");
+        ASSERT_EQ(symlink(home.File("victim").c_str(), home.File("registry.reg.tmp").c_str()), 0);
+        {
+            RegistryStore store(home.Path());
+            HKEY key = OpenGameKey(store);
+            Set(store, key, u"Level", REG_DWORD, Dword(2));
+            EXPECT_EQ(store.SetAsidePath(), home.File("registry.reg.bad-1")) << thing.what;
+            EXPECT_EQ(store.FlushPending(), 1) << thing.what;
+        }
+        struct stat status = {};
+        ASSERT_EQ(lstat(home.File("registry.reg").c_str(), &status), 0) << thing.what;
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << thing.what;
+        EXPECT_EQ(status.st_mode & 0777, 0600u) << thing.what;
+        EXPECT_EQ(TempFolder::ReadAll(home.File("victim")), "not the store's") << thing.what;
+        RegistryStore again(home.Path());
+        EXPECT_EQ(Get(again, OpenGameKey(again), u"Level").data, Dword(2)) << thing.what;
+    }
+}

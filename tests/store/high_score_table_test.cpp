@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -312,4 +313,109 @@ TEST_F(HighScoreFileTest, APathTooLongForItsBufferReadsAndWritesNothing) {
     table.entries = local;
     EXPECT_EQ(table.Save(), 0);
     EXPECT_FALSE(TempFolder::Exists(folder + "/Colvanta.dat"));
+}
+
+// Whatever the table is never written with is kept aside whole at the next save, never replaced;
+// the table starts with the entries that could be read before the damage.
+TEST_F(HighScoreFileTest, ADamagedFileIsKeptAsideAtTheNextSave) {
+    std::string plain;
+    {
+        WriteTable({{u"Ann", 900}, {u"Bob", 500}});
+        plain = TempFolder::ReadAll(DatFile());
+    }
+    std::string utf16;
+    for (char c : std::string("Ann\n900\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    std::string random;
+    for (int i = 0; i < 3000; ++i) {
+        random += static_cast<char>((i * 7919 + 13) % 256);
+    }
+    std::string eleven = plain;
+    for (int i = 0; i < 10; ++i) {
+        eleven += plain.substr(0, plain.find('\n', plain.find('\n') + 1) + 1);
+    }
+    struct DamagedCase {
+        const char* name;
+        std::string bytes;
+        int entriesKept;  // -1: whatever the bytes happen to give
+    };
+    const std::vector<DamagedCase> cases = {
+        {"UTF-16", "\xFF\xFE" + utf16, 1},
+        {"random bytes", random, -1},
+        {"cut after a name", plain + plain.substr(0, plain.find('\n') + 1), 2},
+        {"more than ten entries", eleven, 10},
+        {"a last line without its end", plain.substr(0, plain.size() - 1), 2},
+        {"a huge line", plain + std::string(1 << 20, 'x'), 2},
+    };
+    for (const DamagedCase& damaged : cases) {
+        std::filesystem::remove(home.File("Colvanta.dat.bad-1"));
+        TempFolder::WriteAll(DatFile(), damaged.bytes);
+        HighScoreTable table;
+        ASSERT_EQ(table.fileDamaged, 1) << damaged.name;
+        if (damaged.entriesKept >= 0) {
+            EXPECT_EQ(table.count, damaged.entriesKept) << damaged.name;
+        }
+        ASSERT_EQ(EnterWithoutDialog(table, 20000, u"New"), 1) << damaged.name;
+        EXPECT_EQ(TempFolder::ReadAll(home.File("Colvanta.dat.bad-1")), damaged.bytes) << damaged.name;
+        EXPECT_EQ(ReadBack().front(), (Row{u"New", 20000})) << damaged.name;
+        EXPECT_EQ(table.fileDamaged, 0) << damaged.name;
+    }
+    // A whole file is replaced in place, with no copy.
+    WriteTable({{u"Ann", 900}});
+    std::filesystem::remove(home.File("Colvanta.dat.bad-1"));
+    HighScoreTable table;
+    EXPECT_EQ(table.fileDamaged, 0);
+    ASSERT_EQ(EnterWithoutDialog(table, 20000, u"New"), 1);
+    EXPECT_FALSE(TempFolder::Exists(home.File("Colvanta.dat.bad-1")));
+}
+
+// A zero inside a name ends the name but not the line: the next entry is still read.
+TEST_F(HighScoreFileTest, AZeroInALineEndsTheNameOnly) {
+    WriteTable({{u"Ann", 900}, {u"Bob", 500}});
+    std::string bytes = TempFolder::ReadAll(DatFile());
+    bytes.insert(1, 1, '\0');
+    TempFolder::WriteAll(DatFile(), bytes);
+    HighScoreTable table;
+    HighScoreEntry local[HIGH_SCORE_ENTRIES];
+    table.Load(local, -1);
+    std::vector<Row> rows = Rows(local);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name.size(), 1u);
+    EXPECT_EQ(rows[0].score, 900);
+    EXPECT_EQ(rows[1], (Row{u"Bob", 500}));
+    EXPECT_EQ(table.fileDamaged, 1);
+}
+
+// Something that is not a file at the table's name never hangs the start and is moved aside at
+// the first save; a link planted at the temporary name is never written through.
+TEST_F(HighScoreFileTest, WhatIsNotAFileIsMovedAsideAndNoLinkIsFollowed) {
+    const std::string outside = home.File("outside");
+    TempFolder::WriteAll(outside, "keep me");
+    struct Thing {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<Thing> things = {
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(DatFile().c_str(), 0600), 0); }},
+        {"a folder", [&] { ASSERT_TRUE(std::filesystem::create_directory(DatFile())); }},
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", DatFile()); }},
+        {"a link to nothing", [&] { std::filesystem::create_symlink(home.File("nowhere"), DatFile()); }},
+    };
+    for (const Thing& thing : things) {
+        std::filesystem::remove_all(DatFile());
+        std::filesystem::remove_all(home.File("Colvanta.dat.bad-1"));
+        std::filesystem::remove(home.File("Colvanta.dat.tmp"));
+        thing.make();
+        std::filesystem::create_symlink(outside, home.File("Colvanta.dat.tmp"));
+        HighScoreTable table;
+        EXPECT_EQ(table.count, 0) << thing.name;
+        ASSERT_EQ(EnterWithoutDialog(table, 300, u"Al"), 1) << thing.name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(DatFile()))) << thing.name;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(home.File("Colvanta.dat.bad-1"))))
+            << thing.name;
+        EXPECT_EQ(TempFolder::ReadAll(outside), "keep me") << thing.name;
+        EXPECT_EQ(ReadBack(), (std::vector<Row>{{u"Al", 300}})) << thing.name;
+    }
 }

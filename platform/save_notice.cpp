@@ -1,0 +1,64 @@
+#include "platform/save_notice.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/canvas.h"
+#include "platform/platform.h"
+#include "platform/screen_image.h"
+#include "platform/text_renderer.h"
+#include "platform/trace.h"
+
+namespace {
+
+constexpr uint32_t BACKGROUND = 0x800000;
+constexpr uint32_t INK = 0xFFFFFF;
+constexpr int MARGIN = 3;
+constexpr char16_t FIRST_LINE[] = u"Nothing can be saved:";
+
+}  // namespace
+
+SaveNotice::SaveNotice(Trace& events) : trace(events) {}
+
+void SaveNotice::Failed(const std::string& file, int error) {
+    if (failed) {
+        return;
+    }
+    failed = true;
+    reason = std::strerror(error);
+    std::fprintf(stderr, "colvanta: cannot save %s: %s; the game goes on without saving\n", file.c_str(),
+                 reason.c_str());
+    std::fflush(stderr);
+    trace.Line("save failed %s", file.c_str());
+}
+
+bool SaveNotice::Paint(ScreenImage& screen, uint64_t now) {
+    if (!failed) {
+        return false;
+    }
+    if (!shown) {
+        shown = true;
+        shownAt = now;
+    }
+    if (now - shownAt >= SHOWN_MS) {
+        return false;
+    }
+    TextRenderer text;
+    if (!text.Open()) {
+        return false;
+    }
+    std::u16string second(reason.begin(), reason.end());  // strerror's text is plain ASCII
+    const int height = 2 * text.LineHeight() + 2 * MARGIN;
+    Canvas strip(ScreenImage::WIDTH, height);
+    strip.Fill(BACKGROUND);
+    text.Draw(strip, MARGIN, MARGIN, FIRST_LINE, INK);
+    text.Draw(strip, MARGIN, MARGIN + text.LineHeight(), second, INK);
+    std::memcpy(screen.Pixels(), strip.Pixels(), sizeof(uint32_t) * ScreenImage::WIDTH * height);
+    return true;
+}
+
+void NoteSaveFailure(const std::string& file, int error) {
+    if (Platform* platform = Platform::CurrentOrNull()) {
+        platform->Saves().Failed(file, error);
+    }
+}
