@@ -4,6 +4,7 @@
 #include "app/help_dialog.h"
 #include "app/main_window.h"
 #include "app/screen_objects.h"
+#include "app/screen_switch.h"
 #include "app/surfaces.h"
 #include "game/game.h"
 #include "game/identifiers.h"
@@ -54,17 +55,12 @@ void PlayAgain() {
 void EnterGameScreen() {
     currentMenu->Hide(1);
     currentMenu = mainMenu;
-    inGame = 1;
-    GXOpenInput();
-    game.StartTimers(1);
-    ComposeFrame();
+    ShowGameScreen(GameTimers::Restart);
 }
 
 // The game screen gives way to the game menu; the keys go back to the shell.
 void OpenGameMenu() {
-    game.StopTimers();
-    inGame = 0;
-    GXCloseInput();
+    ShowMenus();
     gameMenu->parent = currentMenu;
     currentMenu->Hide(0);
     currentMenu = gameMenu;
@@ -72,10 +68,10 @@ void OpenGameMenu() {
     ComposeFrame();
 }
 
-// From the game menu back to the game screen, which holds the keys.
-void ReturnToGame() {
+// From the game menu back to the game screen.
+void ReturnToGame(GameTimers timers, void (*step)() = nullptr) {
     BackToParent(0);
-    GXOpenInput();
+    ShowGameScreen(timers, step);
 }
 
 void StartAtLevel(int32_t level) {
@@ -257,25 +253,18 @@ int32_t OnCommand(UINT message) {
             EnterGameScreen();
             return 1;
         case IDM_CONTINUE:
-            ReturnToGame();
-            game.StartTimers(0);
-            inGame = 1;
-            ComposeFrame();
+            ReturnToGame(GameTimers::Resume);
             return 1;
         case IDM_RESTART:
             game.StopTimers();
             game.OfferChallengeHighScore();
             game.PlaySound(WAVE_START);
-            ReturnToGame();
-            game.NextGame(1);
-            game.StartTimers(1);
-            inGame = 1;
-            ComposeFrame();
+            ReturnToGame(GameTimers::Restart, [] { game.NextGame(1); });
             return 1;
         case IDM_END_GAME:
             game.StopTimers();
             game.OfferChallengeHighScore();
-            inGame = 0;
+            ShowMenus();
             currentMenu->Hide(0);
             currentMenu = mainMenu;
             mainMenu->visible = 1;
@@ -284,10 +273,7 @@ int32_t OnCommand(UINT message) {
             return 1;
         case IDM_SOLUTION:
             game.StopTimers();
-            ReturnToGame();
-            game.GiveUp(1);
-            inGame = 1;
-            ComposeFrame();
+            ReturnToGame(GameTimers::Stopped, [] { game.GiveUp(1); });
             return 1;
         case IDM_RELOAD:
             if (game.Reload() == 0) {
@@ -297,10 +283,7 @@ int32_t OnCommand(UINT message) {
             }
             game.PlaySound(WAVE_START);
             currentMenu->Hide(1);
-            inGame = 1;
-            GXOpenInput();
-            game.StartTimers(1);
-            ComposeFrame();
+            ShowGameScreen(GameTimers::Restart);
             return 1;
         case IDM_HIGHSCORES:
             AroundDialog([] { game.ShowHighScores(); });

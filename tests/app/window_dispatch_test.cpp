@@ -1,6 +1,6 @@
 // The window procedure where the screen objects may be missing or the menus out of the usual
 // order: messages before the screen is built, commands that no menu would post where they arrive,
-// and a process that runs the program twice.
+// a process that runs the program twice, and every switch between the game screen and the menus.
 #include "app/window_dispatch.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,10 @@
 #include "gfx/platform_scope.h"
 #include "menu/list_cursor.h"
 #include "menu/menu_screen.h"
+#include "platform/platform.h"
+#include "platform/timer_queue.h"
 #include "platform/window.h"
+#include "platform/window_manager.h"
 
 namespace {
 
@@ -79,6 +82,50 @@ TEST_F(WindowDispatchTest, CommandsFromAMenuWithoutParentKeepAMenuCurrent) {
     Press(VK_DOWN);
     EXPECT_EQ(platform.GetDisplay().EndDrawCalls(), frames + 1);
     EXPECT_EQ(mainMenu->cursor->index, 2);
+}
+
+TEST_F(WindowDispatchTest, EverySwitchKeepsTheScreenTheKeysAndTheTimersInStep) {
+    // A timed game (both timers run) through every way onto and off the game screen. After each
+    // step the game screen is shown exactly when GAPI holds the keys, and no game timer runs
+    // under a menu.
+    struct Step {
+        const char* what;
+        UINT message;  // a command, or WM_KEYDOWN with key
+        UINT key;
+        int32_t inGame;
+        bool timers;
+    };
+    const Step steps[] = {
+        {"timed game menu", IDM_CRAZY_GAME, 0, 0, false},
+        {"a timed level", IDM_LEVEL_0, 0, 1, true},
+        {"back to the game menu", WM_KEYDOWN, KEY_BACK, 0, false},
+        {"continue", IDM_CONTINUE, 0, 1, true},
+        {"left soft key", WM_KEYDOWN, KEY_LEFT_SOFT, 0, false},
+        {"restart", IDM_RESTART, 0, 1, true},
+        {"game menu again", WM_KEYDOWN, KEY_BACK, 0, false},
+        {"solution: over, so nothing is timed", IDM_SOLUTION, 0, 1, false},
+        {"game menu after the solution", WM_KEYDOWN, KEY_BACK, 0, false},
+        {"end the game", IDM_END_GAME, 0, 0, false},
+        {"timed game menu again", IDM_CRAZY_GAME, 0, 0, false},
+        {"a timed level again", IDM_LEVEL_1, 0, 1, true},
+        {"game menu", WM_KEYDOWN, KEY_BACK, 0, false},
+        {"end the unfinished game", IDM_END_GAME, 0, 0, false},
+        {"resume it", IDM_RELOAD, 0, 1, true},
+        {"and leave it", WM_KEYDOWN, KEY_BACK, 0, false},
+        {"a challenge", IDM_CHALLENGE, 0, 1, true},
+    };
+    const TimerQueue& timers = Platform::Current().Windows().Timers();
+    for (const Step& step : steps) {
+        if (step.message == WM_KEYDOWN) {
+            Press(step.key);
+        } else {
+            SendMessageW(mainWindow, step.message, 0, 0);
+            Pump();
+        }
+        EXPECT_EQ(inGame, step.inGame) << step.what;
+        EXPECT_EQ(platform.GetDisplay().HoldsInput(), step.inGame != 0) << step.what;
+        EXPECT_EQ(timers.Count() != 0, step.timers) << step.what;
+    }
 }
 
 TEST(WindowDispatchRuns, AProcessCanRunTheProgramTwice) {
