@@ -2,13 +2,14 @@
 # Sets up a fresh Debian machine for Colvanta, builds it, and then plays or tests it.
 #   ./setup.sh play   install what is missing, build, start the game
 #   ./setup.sh test   install what is missing, build, run every test
+#   ./setup.sh package   install what is missing, build dist/colvanta_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-play}
 case "$mode" in
-  play|test) ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  play|test|package) ;;
+  *) echo "usage: $0 play|test|package" >&2; exit 2 ;;
 esac
 
 packages=(build-essential cmake ninja-build pkg-config git python3 fonts-dejavu-core
@@ -16,6 +17,13 @@ packages=(build-essential cmake ninja-build pkg-config git python3 fonts-dejavu-
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format clang-tidy
              libclang-rt-14-dev xvfb xdotool x11-utils imagemagick python3-pil fonts-dejavu-extra)
+fi
+# The package build (debian/), and the checks the tests make of the package.
+if [ "$mode" = test ] || [ "$mode" = package ]; then
+  packages+=(debhelper dpkg-dev lintian)
+fi
+if [ "$mode" = test ]; then
+  packages+=(desktop-file-utils appstream man-db)
 fi
 
 missing=()
@@ -41,6 +49,10 @@ if [ "$mode" = play ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOLVANTA_TESTS=OFF -DCOLVANTA_BENCH=OFF
   cmake --build build -j "$jobs"
   exec ./build/colvanta
+fi
+
+if [ "$mode" = package ]; then
+  exec bash scripts/build-package.sh
 fi
 
 exec bash scripts/run-tests.sh

@@ -1,27 +1,17 @@
-# Installation: the program, its desktop entry and its icon, where a desktop finds them
-# (cmake --install BUILD [--prefix DIR]).
+# Installation: the program, its desktop entry, its icons, its AppStream metadata and its manual
+# page, where a desktop and man find them (cmake --install BUILD [--prefix DIR]). The Debian
+# package installs the same files, with the program in games/ (-DCMAKE_INSTALL_BINDIR=games).
 include(GNUInstallDirs)
 
 install(TARGETS colvanta RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/platform/host/sdl/colvanta.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/platform/host/sdl/example.colvanta.colvanta.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/docs/colvanta.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-# The desktop wants a PNG; it is made from the program's own icon file at build time.
-set(COLVANTA_ICON_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/res/icon-101.ico)
-if(EXISTS ${COLVANTA_ICON_SOURCE})
-  add_executable(colvanta_icon_to_png platform/host/sdl/tools/icon_to_png.cpp)
-  target_link_libraries(colvanta_icon_to_png PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_IMAGE)
-  foreach(size 16 32)
-    set(png ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}/colvanta.png)
-    add_custom_command(OUTPUT ${png}
-                       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}
-                       COMMAND colvanta_icon_to_png ${COLVANTA_ICON_SOURCE} ${size} ${png}
-                       DEPENDS colvanta_icon_to_png ${COLVANTA_ICON_SOURCE}
-                       COMMENT "Icon ${size}x${size} for the desktop")
-    list(APPEND colvanta_icon_pngs ${png})
-    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
-  endforeach()
-  add_custom_target(colvanta_icons ALL DEPENDS ${colvanta_icon_pngs})
-else()
-  message(STATUS "res/icon-101.ico is not there yet: no desktop icon is installed")
-endif()
+# The icon theme's pictures of the program icon, drawn by the generator at each size.
+foreach(size 16 32 48 64 128 256)
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/res/app-icon-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME colvanta.png)
+endforeach()

@@ -13,7 +13,8 @@
 # Needs root (debootstrap, chroot, mounts) and the network to the Debian mirror apt uses here.
 # Slow (a whole CI run): not a step of .ci/run.
 set -euo pipefail
-
+# The whole script is read before it runs, so that editing it meanwhile cannot change a run.
+{
 repo=$(cd "$(dirname "$0")/.." && pwd)
 mode=ci
 ref=
@@ -68,6 +69,7 @@ fi
 
 mkdir -p "$scratch"
 root=$(mktemp -d "$scratch/colvanta-fresh.XXXXXX")
+chmod 755 "$root"  # the root folder of a system: everyone may pass it (mktemp made it private)
 build=
 mounted=()
 cleanup() {
@@ -180,3 +182,4 @@ else
   echo "fresh-debian: FAILED with exit code $status ($mode, $ref at $commit, ${elapsed}s; log: $log)"
 fi
 exit "$status"
+}

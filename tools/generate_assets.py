@@ -4,6 +4,9 @@ dialog templates, the soft-key bars and the catalogue, into res/.
 
     /usr/bin/python3 tools/generate_assets.py [--out DIR] [--no-preview]
 
+Also writes the program icon as PNG pictures at the sizes a desktop's icon theme wants
+(app-icon-N.png, not compiled into the program; the package installs them).
+
 Needs Debian's python3-pil and the DejaVu fonts. Everything is computed from code with fixed
 seeds, so running it again writes the same bytes.
 """
@@ -62,6 +65,15 @@ def icon_set():
     }
 
 
+# The icon theme sizes the package installs; each is drawn at its own size from the same shapes as
+# icon 101, so edges stay sharp instead of being scaled up from 32 pixels.
+DESKTOP_ICON_SIZES = (16, 32, 48, 64, 128, 256)
+
+
+def desktop_icon_name(size):
+    return "app-icon-%d.png" % size
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -97,6 +109,8 @@ def main():
     lines += ["%s %d %s" % entry for entry in catalogue]
     with open(os.path.join(out, "catalogue.txt"), "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
+    for size in DESKTOP_ICON_SIZES:
+        icons.app_icon(size).save(os.path.join(out, desktop_icon_name(size)), format="PNG", optimize=False)
     if not args.no_preview:
         preview.contact_sheet({n: p for n, (p, _) in pictures.items()}).save(os.path.join(out, "preview.png"), optimize=False)
     print("wrote %d resources to %s" % (len(catalogue), out))

@@ -38,6 +38,8 @@ WAVES = {135: (8, 2770, 681), 137: (8, 6668, 1656), 138: (8, 2452, 602), 140: (8
 # the orange peg's one pixel that differs from the key but packs to it
 NEAR_KEY = {113: {(3, 12): (0xF8, 0x39, 0xC6)}}
 
+# The program icon as PNG at each size of the desktop icon theme.
+DESKTOP_ICON_SIZES = (16, 32, 48, 64, 128, 256)
 # Menu pictures: cursor offset from the picture corner and number of lines.
 MENUS = {127: ((5, 3), 6), 128: ((5, 3), 7), 129: ((3, 3), 6), 147: ((5, 3), 6), 148: ((5, 3), 2)}
 LINE_STEP = 20
@@ -544,6 +546,12 @@ class GeneratorTest(unittest.TestCase):
             with open(os.path.join(out, "catalogue.txt"), "rb") as a, open(res_path("catalogue.txt"), "rb") as b:
                 self.assertEqual(a.read(), b.read())
             for _, _, name in read_catalogue():
+                with self.subTest(file=name):
+                    with open(res_path(name), "rb") as a, open(os.path.join(out, name), "rb") as b:
+                        self.assertTrue(a.read() == b.read(), "res/%s differs from what the generator draws" % name)
+            # The desktop's icon pictures are not compiled in, so the catalogue does not name them.
+            for size in DESKTOP_ICON_SIZES:
+                name = "app-icon-%d.png" % size
                 with self.subTest(file=name):
                     with open(res_path(name), "rb") as a, open(os.path.join(out, name), "rb") as b:
                         self.assertTrue(a.read() == b.read(), "res/%s differs from what the generator draws" % name)
