@@ -187,7 +187,9 @@ public:
                     dx * dx + dy * dy <= 25 ? static_cast<uint16_t>(0x1234 + x + y) : key;
             }
         }
-        sprite = Sprite{pixels.data(), width, height};
+        sprite = Sprite{pixels.data(), width, height, nullptr};
+        // As LoadSprite does for the program's sprites.
+        SetSpriteKey(sprite, key);
     }
     std::vector<uint16_t> pixels;
     Sprite sprite{};

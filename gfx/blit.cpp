@@ -1,11 +1,152 @@
 #include "gfx/blit.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
 #include "gfx/colour.h"
 #include "gfx/sprite.h"
 #include "gfx/surface.h"
+
+namespace {
+
+// The part of a blit left after clipping: where its first pixel lands (an offset from the
+// destination's origin), and the sprite rectangle it draws.
+struct Rows {
+    ptrdiff_t target;
+    int32_t fromX;
+    int32_t fromY;
+    int32_t columns;
+    int32_t rows;
+};
+
+// Copies count pixels between blocks that do not overlap. Runs are short (a peg's row is 7 to 14
+// pixels), so they are moved in two overlapping fixed-size words rather than through a call.
+inline void CopyRun(uint16_t* to, const uint16_t* from, size_t count) {
+    if (count >= 8) {
+        if (count <= 16) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + count - 8, from + count - 8, 16);
+        } else {
+            std::memcpy(to, from, count * sizeof(uint16_t));
+        }
+    } else if (count >= 4) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + count - 4, from + count - 4, 8);
+    } else if (count >= 2) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + count - 2, from + count - 2, 4);
+    } else if (count == 1) {
+        *to = *from;
+    }
+}
+
+// Writes count pixels from `from` to offsets target, target + xStep, ... of the destination.
+inline void CopyPixels(uint16_t* origin, ptrdiff_t target, ptrdiff_t xStep, const uint16_t* from, size_t count) {
+    if (xStep == 1) {
+        CopyRun(origin + target, from, count);
+        return;
+    }
+    for (size_t column = 0; column < count; ++column) {
+        origin[target] = from[column];
+        target += xStep;
+    }
+}
+
+// A small blit's rows each land on another cache line of the destination, which a frame's many
+// blits find outside the first-level cache: asking for all of them at once lets the misses
+// overlap instead of each row waiting for its own. Larger blits are left to the hardware's own
+// prefetching.
+constexpr int32_t PREFETCHED_ROWS = 16;
+
+void PrefetchRows(const Surface& destination, const Rows& part) {
+    const int32_t rows = std::min(part.rows, PREFETCHED_ROWS);
+    const ptrdiff_t across = static_cast<ptrdiff_t>(part.columns - 1) * destination.xStep;
+    ptrdiff_t at = part.target;
+    for (int32_t row = 0; row < rows; ++row) {
+        __builtin_prefetch(destination.origin + at, 1);
+        __builtin_prefetch(destination.origin + at + across, 1);
+        at += destination.yStep;
+    }
+}
+
+// The source row is kept as an index and made a pointer only for rows that are drawn, so no
+// pointer ever steps past the sprite's last row.
+void CopyOpaque(Surface& destination, const Sprite& sprite, const Rows& part) {
+    ptrdiff_t target = part.target;
+    ptrdiff_t sourceRow = static_cast<ptrdiff_t>(part.fromY) * sprite.width + part.fromX;
+    for (int32_t row = 0; row < part.rows; ++row) {
+        CopyPixels(destination.origin, target, destination.xStep, sprite.pixels + sourceRow,
+                   static_cast<size_t>(part.columns));
+        target += destination.yStep;
+        sourceRow += sprite.width;
+    }
+}
+
+// Each row copies only its runs, cut to the clipped columns: no pixel is tested. Everything the
+// loop reads is held in locals first: the copies write through char-sized stores, which could
+// alias any field and would make the compiler reload them after every run.
+void CopyRuns(Surface& destination, const Sprite& sprite, const Rows& part) {
+    uint16_t* const origin = destination.origin;
+    const ptrdiff_t xStep = destination.xStep;
+    const ptrdiff_t yStep = destination.yStep;
+    const uint16_t* const pixels = sprite.pixels;
+    const ptrdiff_t width = sprite.width;
+    const SpriteRun* const runs = sprite.runs->Runs();
+    const int32_t* const rowFirst = sprite.runs->RowFirst();
+    const int32_t fromX = part.fromX;
+    const int32_t end = part.fromX + part.columns;
+    const int32_t lastRow = part.fromY + part.rows;
+    ptrdiff_t target = part.target;
+    for (int32_t row = part.fromY; row < lastRow; ++row) {
+        const uint16_t* const line = pixels + row * width;
+        const int32_t stop = rowFirst[row + 1];
+        for (int32_t index = rowFirst[row]; index < stop; ++index) {
+            const SpriteRun run = runs[index];
+            if (run.start >= end) {
+                break;  // runs lie left to right
+            }
+            const int32_t first = std::max(run.start, fromX);
+            const int32_t last = std::min(run.start + run.length, end);
+            if (first < last) {
+                CopyPixels(origin, target + (first - fromX) * xStep, xStep, line + first,
+                           static_cast<size_t>(last - first));
+            }
+        }
+        target += yStep;
+    }
+}
+
+// A key the sprite has no runs for: every pixel is compared with it.
+void CopyKeyed(Surface& destination, const Sprite& sprite, const Rows& part, uint16_t key) {
+    uint16_t* const origin = destination.origin;
+    const ptrdiff_t xStep = destination.xStep;
+    ptrdiff_t target = part.target;
+    ptrdiff_t sourceRow = static_cast<ptrdiff_t>(part.fromY) * sprite.width + part.fromX;
+    for (int32_t row = 0; row < part.rows; ++row) {
+        const uint16_t* const source = sprite.pixels + sourceRow;
+        if (xStep == 1) {
+            // Written as a select that keeps what is there, so an optimised build vectorises it.
+            uint16_t* const line = origin + target;
+            for (int32_t column = 0; column < part.columns; ++column) {
+                const uint16_t pixel = source[column];
+                line[column] = pixel != key ? pixel : line[column];
+            }
+        } else {
+            ptrdiff_t offset = target;
+            for (int32_t column = 0; column < part.columns; ++column) {
+                if (source[column] != key) {
+                    origin[offset] = source[column];
+                }
+                offset += xStep;
+            }
+        }
+        target += destination.yStep;
+        sourceRow += sprite.width;
+    }
+}
+
+}  // namespace
 
 int Blit(Surface& destination, int32_t x, int32_t y, int32_t width, int32_t height, const Sprite* sprite,
          int32_t sourceX, int32_t sourceY, uint32_t key) {
@@ -63,40 +204,17 @@ int Blit(Surface& destination, int32_t x, int32_t y, int32_t width, int32_t heig
     // pointer outside the block; only on-screen offsets are dereferenced.
     const ptrdiff_t xStep = destination.xStep;
     const ptrdiff_t yStep = destination.yStep;
-    ptrdiff_t rowStart = static_cast<ptrdiff_t>(left) * xStep + static_cast<ptrdiff_t>(top) * yStep;
-    // The source row is kept as an index and made a pointer only for rows that are drawn, so no
-    // pointer ever steps past the sprite's last row.
-    const uint16_t* const pixels = sprite->pixels;
-    ptrdiff_t sourceRow = static_cast<ptrdiff_t>(fromY) * sprite->width + fromX;
-    uint16_t* const origin = destination.origin;
-    const size_t count = static_cast<size_t>(columns);
-    for (int64_t row = 0; row < rows; ++row) {
-        const uint16_t* const source = pixels + sourceRow;
-        if (xStep == 1) {
-            // The usual layout: a row of the screen is a run of memory, copied as one.
-            uint16_t* const target = origin + rowStart;
-            if (key == NO_KEY) {
-                std::memcpy(target, source, count * sizeof(uint16_t));
-            } else {
-                // Written as a select that keeps what is there, so an optimised build vectorises it.
-                const uint16_t transparent = static_cast<uint16_t>(key);
-                for (size_t column = 0; column < count; ++column) {
-                    const uint16_t pixel = source[column];
-                    target[column] = pixel != transparent ? pixel : target[column];
-                }
-            }
-        } else {
-            ptrdiff_t offset = rowStart;
-            for (size_t column = 0; column < count; ++column) {
-                const uint16_t pixel = source[column];
-                if (key == NO_KEY || pixel != key) {
-                    origin[offset] = pixel;
-                }
-                offset += xStep;
-            }
-        }
-        rowStart += yStep;
-        sourceRow += sprite->width;
+    const ptrdiff_t rowStart = static_cast<ptrdiff_t>(left) * xStep + static_cast<ptrdiff_t>(top) * yStep;
+    const Rows clipped{rowStart, static_cast<int32_t>(fromX), static_cast<int32_t>(fromY),
+                       static_cast<int32_t>(columns), static_cast<int32_t>(rows)};
+    PrefetchRows(destination, clipped);
+    if (key == NO_KEY || key > 0xFFFF) {
+        // No pixel, read as a 16-bit number, can equal a key above 0xFFFF: all are drawn.
+        CopyOpaque(destination, *sprite, clipped);
+    } else if (sprite->runs != nullptr && sprite->runs->Key() == key) {
+        CopyRuns(destination, *sprite, clipped);
+    } else {
+        CopyKeyed(destination, *sprite, clipped, static_cast<uint16_t>(key));
     }
     return 1;
 }

@@ -11,7 +11,7 @@ Sprite* LoadSprite(const Surface& surface, HBITMAP bitmap) {
     if (bitmap == nullptr) {
         return nullptr;
     }
-    Sprite* sprite = new (std::nothrow) Sprite{nullptr, 0, 0};
+    Sprite* sprite = new (std::nothrow) Sprite{nullptr, 0, 0, nullptr};
     if (sprite == nullptr) {
         return nullptr;
     }
@@ -19,6 +19,8 @@ Sprite* LoadSprite(const Surface& surface, HBITMAP bitmap) {
     sprite->width = bits.width;
     sprite->height = bits.height;
     sprite->pixels = ConvertBitmapRows(surface, bits.width, bits.height, bits.rows);
+    // Every keyed blit of the program passes nativeKeyColour, set before the sprites are loaded.
+    SetSpriteKey(*sprite, nativeKeyColour);
     // The converted block does not refer to the rows, so the section goes at once.
     if (bits.section != nullptr) {
         DeleteObject(bits.section);
@@ -63,6 +65,11 @@ uint16_t* ConvertBitmapRows(const Surface& surface, int32_t width, int32_t heigh
         }
     }
     return block;
+}
+
+int SetSpriteKey(Sprite& sprite, uint32_t key) {
+    sprite.runs = SpriteRuns::Find(sprite.pixels, sprite.width, sprite.height, static_cast<uint16_t>(key));
+    return sprite.runs != nullptr ? 1 : 0;
 }
 
 void FreeSprite(Sprite* sprite) {

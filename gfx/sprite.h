@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "gfx/blit.h"
 #include "gfx/colour.h"
+#include "gfx/sprite_runs.h"
 #include "platform/types.h"
 
 class Surface;
@@ -17,6 +19,9 @@ struct Sprite {
     uint16_t* pixels;  // null when the conversion was refused
     int32_t width;
     int32_t height;
+    // Per row, the runs that a keyed blit with runs->Key() draws; null when not found (a keyed
+    // blit with no runs, or another key, tests every pixel instead and draws the same).
+    std::unique_ptr<SpriteRuns> runs;
 };
 
 // A new Sprite of the bitmap in the Surface's pixel form; null for a null handle or when the
@@ -31,6 +36,10 @@ Sprite* LoadSpriteResource(HINSTANCE instance, const Surface& surface, uintptr_t
 // Converts bottom-up 24-bit rows (blue, green, red; each row ((width + 3) / 4) * 4 pixels long)
 // into a new top-row-first block of width x height native pixels; null when refused.
 uint16_t* ConvertBitmapRows(const Surface& surface, int32_t width, int32_t height, const BYTE* rows);
+
+// Finds the sprite's runs for the key its keyed blits will pass. LoadSprite does it for
+// nativeKeyColour. 0 when the sprite has no pixels or the runs could not be allocated.
+int SetSpriteKey(Sprite& sprite, uint32_t key);
 
 // Frees the pixel block, then the record; nothing for null.
 void FreeSprite(Sprite* sprite);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "gfx/sprite.h"
@@ -131,6 +132,89 @@ TEST(Blit, KeyedLeavesKeyPixelsOutAndNoKeyIsOpaque) {
         }
         EXPECT_EQ(std::memcmp(noKey.block, opaque.block, opaque.PixelCount() * sizeof(uint16_t)), 0);
     }
+}
+
+// The blit rules pixel by pixel, as plainly as they read: the reference the fast paths must match.
+int ReferenceBlit(Surface& destination, int32_t x, int32_t y, int32_t width, int32_t height, const Sprite& sprite,
+                  int32_t sourceX, int32_t sourceY, uint32_t key) {
+    if (destination.origin == nullptr || sprite.pixels == nullptr || width <= 0 || height <= 0 || sourceX < 0 ||
+        sourceY < 0 || int64_t{width} + sourceX > sprite.width || int64_t{height} + sourceY > sprite.height) {
+        return 0;
+    }
+    const int64_t surfaceWidth = destination.props.cxWidth;
+    const int64_t surfaceHeight = destination.props.cyHeight;
+    for (int32_t row = 0; row < height; ++row) {
+        for (int32_t column = 0; column < width; ++column) {
+            const int64_t atX = int64_t{x} + column;
+            const int64_t atY = int64_t{y} + row;
+            const uint16_t pixel = sprite.pixels[(sourceY + row) * sprite.width + sourceX + column];
+            if (atX >= 0 && atY >= 0 && atX < surfaceWidth && atY < surfaceHeight && (key == NO_KEY || pixel != key)) {
+                At(destination, static_cast<int>(atX), static_cast<int>(atY)) = pixel;
+            }
+        }
+    }
+    return 1;
+}
+
+// Random sprites (key pixels scattered, in runs, everywhere or nowhere), with and without their
+// rows' runs, blitted at random places, sizes and source corners with their key, another key,
+// NO_KEY and a key too wide for a pixel, on every layout: the same pixels and results as the
+// reference.
+TEST(Blit, MatchesThePixelByPixelRulesOnRandomSpritesAndClips) {
+    constexpr uint16_t KEY = 0xF9D8;
+    constexpr uint16_t OTHER_KEY = 0x1234;
+    std::mt19937 random(20261222);
+    auto between = [&](int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random); };
+    int drawnPixels = 0;
+    for (const GXDisplayProperties& layout : LAYOUTS) {
+        Surface fast(layout);
+        Surface reference(layout);
+        ASSERT_EQ(fast.AllocateBuffer(), 1);
+        ASSERT_EQ(reference.AllocateBuffer(), 1);
+        for (int trial = 0; trial < 600; ++trial) {
+            const int32_t width = between(1, trial % 10 == 0 ? 200 : 24);
+            const int32_t height = between(1, trial % 10 == 0 ? 240 : 20);
+            const int keyShare = between(0, 4) * 25;  // percent of key pixels: none to all
+            std::vector<uint16_t> pixels(static_cast<size_t>(width) * height);
+            for (uint16_t& pixel : pixels) {
+                const int pick = between(0, 99);
+                pixel = pick < keyShare ? KEY : pick % 7 == 0 ? OTHER_KEY : static_cast<uint16_t>(between(0, 0xFFFE));
+            }
+            if (trial % 3 == 0) {
+                // Key pixels in long stretches, as round pictures have them.
+                for (int32_t row = 0; row < height; ++row) {
+                    const int32_t from = between(0, width);
+                    std::fill(pixels.begin() + row * width, pixels.begin() + row * width + from, KEY);
+                }
+            }
+            Sprite sprite{pixels.data(), width, height, nullptr};
+            if (trial % 4 != 0) {
+                ASSERT_EQ(SetSpriteKey(sprite, KEY), 1);
+            }
+            const uint32_t keys[] = {KEY, KEY, OTHER_KEY, NO_KEY, 0x1F9D8};
+            const uint32_t key = keys[between(0, 4)];
+            const int32_t blitWidth = between(-1, width);
+            const int32_t blitHeight = between(-1, height);
+            const int32_t sourceX = between(-1, width - std::max(blitWidth, 0) + 1);
+            const int32_t sourceY = between(-1, height - std::max(blitHeight, 0) + 1);
+            const int32_t x = between(-30, 200);
+            const int32_t y = between(-30, 240);
+            const uint16_t background = static_cast<uint16_t>(between(0, 0xFFFF));
+            std::fill(fast.block, fast.block + fast.PixelCount(), background);
+            std::fill(reference.block, reference.block + reference.PixelCount(), background);
+
+            SCOPED_TRACE(testing::Message()
+                         << "trial " << trial << ": " << width << "x" << height << " sprite, " << blitWidth << "x"
+                         << blitHeight << " from " << sourceX << "," << sourceY << " at " << x << "," << y << ", key "
+                         << std::hex << key << ", pitches " << std::dec << layout.cbxPitch << "/" << layout.cbyPitch);
+            ASSERT_EQ(Blit(fast, x, y, blitWidth, blitHeight, &sprite, sourceX, sourceY, key),
+                      ReferenceBlit(reference, x, y, blitWidth, blitHeight, sprite, sourceX, sourceY, key));
+            ASSERT_EQ(std::memcmp(fast.block, reference.block, fast.PixelCount() * sizeof(uint16_t)), 0);
+            drawnPixels += static_cast<int>(fast.PixelCount() -
+                                            std::count(fast.block, fast.block + fast.PixelCount(), background));
+        }
+    }
+    EXPECT_GT(drawnPixels, 10000);  // the trials drew, not only refused
 }
 
 TEST(Blit, AllKeySpriteLeavesTheSurfaceAlone) {
