@@ -1,10 +1,14 @@
 #include "platform/resource_export.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/durable_file.h"
 
 namespace {
 
@@ -28,6 +32,50 @@ bool MakeFolders(const std::string& folder, std::string& error) {
     return true;
 }
 
+bool IsExportName(std::span<const EmbeddedResource> resources, const std::string& name) {
+    for (const EmbeddedResource& resource : resources) {
+        if (name == resource.fileName) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A folder that already holds one of the export's names is written into only when it is an
+// earlier export: nothing in it but regular files of those names.
+bool MayWriteInto(std::span<const EmbeddedResource> resources, const std::string& folder, std::string& error) {
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) {
+        error = "cannot read the folder " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string taken;
+    std::string stranger;
+    while (const dirent* entry = readdir(listing)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        struct stat info = {};
+        bool regular = lstat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+        if (stranger.empty() && !IsExportName(resources, name)) {
+            stranger = name + " is not one of its files";
+        } else if (stranger.empty() && !regular) {
+            stranger = name + " is not a plain file";
+        }
+        if (IsExportName(resources, name)) {
+            taken = taken.empty() ? name : taken;
+        }
+    }
+    closedir(listing);
+    if (!taken.empty() && !stranger.empty()) {
+        error = "will not export into " + folder + ": it holds " + taken + " but is no earlier export (" + stranger +
+                "); give an empty or new folder";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ExportResources(std::span<const EmbeddedResource> resources, const std::string& folder, std::string& error) {
@@ -37,9 +85,16 @@ bool ExportResources(std::span<const EmbeddedResource> resources, const std::str
         }
         return false;
     }
+    if (!MayWriteInto(resources, folder, error)) {
+        return false;
+    }
     for (const EmbeddedResource& resource : resources) {
         std::string path = folder + "/" + resource.fileName;
-        FILE* out = std::fopen(path.c_str(), "wb");
+        int fd = durableFile::Open(path, 'w', false, false, 0666);
+        FILE* out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+        if (fd >= 0 && out == nullptr) {
+            close(fd);
+        }
         bool written = out != nullptr && std::fwrite(resource.data, 1, resource.size, out) == resource.size;
         if (out != nullptr && std::fclose(out) != 0) {
             written = false;

@@ -1,4 +1,6 @@
 // The high-score dialog: the table on a full screen, and for a new score a name field over its row.
+#include <algorithm>
+
 #include "platform/crt.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
@@ -88,9 +90,18 @@ void Paint(HWND dialog) {
         const int y = ROW_TOP + ROW_STEP * i;
         ExtTextOutW(dc, NAME_X, y, ETO_OPAQUE, nullptr, entries[i].name, static_cast<UINT>(wcslen(entries[i].name)),
                     nullptr);
+        // Seven digits with leading zeros. A score from a damaged file may be negative (it keeps
+        // its sign) or longer: such a one moves left as far as it must to show whole.
         WCHAR score[16];
-        swprintf(score, 16, u"%07u", static_cast<unsigned>(entries[i].score));
-        ExtTextOutW(dc, SCORE_X, y, ETO_OPAQUE, nullptr, score, static_cast<UINT>(wcslen(score)), nullptr);
+        if (entries[i].score < 0) {
+            swprintf(score, 16, u"%07d", static_cast<int>(entries[i].score));
+        } else {
+            swprintf(score, 16, u"%07u", static_cast<unsigned>(entries[i].score));
+        }
+        RECT extent{};
+        DrawTextW(dc, score, -1, &extent, DT_CALCRECT | DT_SINGLELINE);
+        const int x = std::min(SCORE_X, static_cast<int>(client.right - (extent.right - extent.left)));
+        ExtTextOutW(dc, x, y, ETO_OPAQUE, nullptr, score, static_cast<UINT>(wcslen(score)), nullptr);
     }
     EndPaint(dialog, &paint);
 }

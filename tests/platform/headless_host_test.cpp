@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "support/temp_folder.h"
@@ -125,6 +126,67 @@ TEST(HeadlessHostTest, ABadLineStopsTheRunWithItsNumber) {
               (std::vector<std::pair<Kind, int>>{{Kind::KeyDown, VK_UP}, {Kind::KeyUp, VK_UP}, {Kind::Close, 0}}));
     EXPECT_TRUE(host->ScriptFailed());
     EXPECT_EQ(stderrText, "script:3: unknown command 'bogus' (commands: key type tap drag wait shot focus close)\n");
+}
+
+// What a hostile script holds: a byte order mark is skipped, control characters in a bad line are
+// shown escaped, and a line that never ends stops the run instead of filling the memory.
+TEST(HeadlessHostTest, AwkwardScriptsEndOrRunAsTheirLinesSay) {
+    struct ScriptCase {
+        const char* what;
+        std::string script;
+        std::vector<std::pair<Kind, int>> events;
+        std::string error;  // "" when the script runs
+    };
+    const std::vector<std::pair<Kind, int>> up = {{Kind::KeyDown, VK_UP}, {Kind::KeyUp, VK_UP}, {Kind::Close, 0}};
+    const std::vector<ScriptCase> cases = {
+        {"a byte order mark", "\xEF\xBB\xBFkey UP\n", up, ""},
+        {"a mark on a later line",
+         "key UP\n\xEF\xBB\xBFkey UP\n",
+         {up[0], up[1], up[2]},
+         "script:2: unknown command '\xEF\xBB\xBFkey'"},
+        {"a zero and an escape", std::string("key UP\nfo\0o\x1B[2J\n", 20), up,
+         "script:2: unknown command 'fo\\x00o\\x1B[2J'"},
+        {"an endless line", "key UP\n" + std::string(64 * 1024 + 1, 'k'), up,
+         "script:2: line too long (more than 65536 bytes)"},
+        {"the longest line", "key UP\ntype " + std::string(64 * 1024 - 5, 'a') + "\n", {}, ""},
+    };
+    for (const ScriptCase& c : cases) {
+        auto host = HeadlessHost::FromText(c.script);
+        testing::internal::CaptureStderr();
+        std::vector<std::pair<Kind, int>> events = Drain(*host, 70000);
+        std::string stderrText = testing::internal::GetCapturedStderr();
+        if (!c.events.empty()) {
+            EXPECT_EQ(events, c.events) << c.what;
+        }
+        EXPECT_EQ(host->ScriptFailed(), !c.error.empty()) << c.what;
+        EXPECT_EQ(stderrText.substr(0, c.error.size()), c.error) << c.what;
+        EXPECT_EQ(stderrText.find('\0'), std::string::npos) << c.what;
+    }
+}
+
+// Reading stays linear: an endless line from a pipe (a script of /dev/zero) ends the run once
+// the cap is reached, having taken no more than the cap and a read.
+TEST(HeadlessHostTest, AnEndlessPipedLineStopsAtTheCap) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    signal(SIGPIPE, SIG_IGN);  // the feeder learns of the end from its write failing
+    std::thread feeder([fd = fds[1]] {
+        std::string zeros(4096, '\0');
+        while (write(fd, zeros.data(), zeros.size()) > 0) {
+        }
+        close(fd);
+    });
+    std::vector<std::pair<Kind, int>> events;
+    std::string stderrText;
+    {
+        HeadlessHost host(fds[0], true);
+        testing::internal::CaptureStderr();
+        events = Drain(host);
+        stderrText = testing::internal::GetCapturedStderr();
+    }
+    feeder.join();
+    EXPECT_EQ(events, (std::vector<std::pair<Kind, int>>{{Kind::Close, 0}}));
+    EXPECT_EQ(stderrText, "script:1: line too long (more than 65536 bytes)\n");
 }
 
 TEST(HeadlessHostTest, ReadsASlowPipeLineByLineWithoutSpinning) {

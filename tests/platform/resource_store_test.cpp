@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core_test_fixture.h"
 #include "platform/gdi.h"
@@ -245,6 +250,60 @@ TEST_F(ResourceLookupTest, ExportWritesEveryResourceAsItsFile) {
     TempFolder::WriteAll(core->Home() + "/plain", "x");
     EXPECT_FALSE(ExportResources(resources.Span(), core->Home() + "/plain", error));
     EXPECT_NE(error.find("not a folder"), std::string::npos) << error;
+}
+
+// Files are replaced only in an earlier export; a link inside the folder is never written through,
+// and a folder holding other things is refused before anything is written.
+TEST_F(ResourceLookupTest, ExportNeverFollowsALinkNorOverwritesWhatItDidNotWrite) {
+    const std::string outside = core->Home() + "/outside.txt";
+    struct Folder {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;  // name, content ("->" + target: a link)
+        bool exported;
+    };
+    const std::vector<Folder> folders = {
+        {"an earlier export", {{"strings.txt", "old"}, {"wave-135.wav", "old"}}, true},
+        {"other files only", {{"notes.txt", "mine"}}, true},
+        {"a link at a name", {{"strings.txt", "->" + outside}}, false},
+        {"a name beside other files", {{"strings.txt", "mine"}, {"notes.txt", "mine"}}, false},
+    };
+    int n = 0;
+    for (const Folder& folder : folders) {
+        TempFolder::WriteAll(outside, "keep me");
+        const std::string path = core->Home() + "/out" + std::to_string(n++);
+        ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+        for (const auto& [name, content] : folder.files) {
+            if (content.rfind("->", 0) == 0) {
+                ASSERT_EQ(symlink(content.substr(2).c_str(), (path + "/" + name).c_str()), 0);
+            } else {
+                TempFolder::WriteAll(path + "/" + name, content);
+            }
+        }
+        std::string error;
+        EXPECT_EQ(ExportResources(resources.Span(), path, error), folder.exported) << folder.what << ": " << error;
+        EXPECT_EQ(TempFolder::ReadAll(outside), "keep me") << folder.what;
+        for (const auto& [name, content] : folder.files) {
+            bool ours = false;
+            for (const EmbeddedResource& entry : resources.Span()) {
+                ours = ours || name == entry.fileName;
+            }
+            struct stat info = {};
+            ASSERT_EQ(lstat((path + "/" + name).c_str(), &info), 0) << folder.what;
+            if (!folder.exported || !ours) {
+                // Refused or not the export's: left exactly as it was.
+                EXPECT_EQ(S_ISLNK(info.st_mode), content.rfind("->", 0) == 0) << folder.what;
+                if (!S_ISLNK(info.st_mode)) {
+                    EXPECT_EQ(TempFolder::ReadAll(path + "/" + name), content) << folder.what;
+                }
+            } else {
+                EXPECT_NE(TempFolder::ReadAll(path + "/" + name), content) << folder.what << " " << name;
+            }
+        }
+        if (!folder.exported) {
+            EXPECT_NE(error.find("no earlier export"), std::string::npos) << error;
+            EXPECT_FALSE(TempFolder::Exists(path + "/bitmap-104.bmp")) << folder.what << ": nothing written";
+        }
+    }
 }
 
 TEST(StringTableTest, ParsesNumbersAndQuotedTexts) {

@@ -133,6 +133,31 @@ TEST_F(HighScoreDialogTest, AFullTableShowsNamesAndSevenDigitScores) {
     table.Show(nullptr, nullptr);
 }
 
+// Scores the game never writes, from a damaged file: a negative one keeps its sign, a long one
+// moves left to show whole; an ordinary one stays where it always is.
+TEST_F(HighScoreDialogTest, ScoresFromADamagedFileShowWhole) {
+    const std::vector<Row> rows = {{u"Big", 2147483647}, {u"Neg", -5}, {u"Low", -2147483647 - 1}, {u"Norm", 2640}};
+    WriteTable(rows);
+    HighScoreTable table;
+    f.host.Check([&] {
+        const TextRenderer& font = f.Dialogs().Text();
+        struct Shown {
+            std::u16string text;
+            bool atItsPlace;
+        };
+        const Shown shown[] = {{u"2147483647", false}, {u"-000005", true}, {u"-2147483648", false}, {u"0002640", true}};
+        for (int i = 0; i < 4; ++i) {
+            const int y = 18 + 16 * i;
+            const int width = font.Width(shown[i].text);
+            const int x = shown[i].atItsPlace ? 120 : 176 - width;
+            EXPECT_LE(x + width, 176) << i;
+            EXPECT_EQ(Mismatches(x, y, shown[i].text, 176), 0) << "score of row " << i;
+        }
+    });
+    f.host.Key(VK_F1);
+    table.Show(nullptr, nullptr);
+}
+
 TEST_F(HighScoreDialogTest, TheNameFieldLiesOverTheNewRowWithItsPlaceholderSelected) {
     WriteTable({{u"Ann", 3000}, {u"Bob", 2000}, {u"Cy", 1000}});
     HighScoreTable table;

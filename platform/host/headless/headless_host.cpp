@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/host/headless/screenshot.h"
 #include "platform/screen_size.h"
@@ -17,6 +19,9 @@ namespace {
 // After the script has ended, the program is asked to close at every idle moment; one that is
 // still running after this many requests will not close, and the run is given up.
 constexpr int MOST_CLOSES = 100;
+// The longest script line: far beyond any command, short enough that an endless line (a script
+// of /dev/zero) stops the run at once instead of filling the memory.
+constexpr size_t MOST_LINE_BYTES = 64 * 1024;
 
 }  // namespace
 
@@ -87,31 +92,62 @@ bool HeadlessHost::TakeWake() {
 }
 
 void HeadlessHost::Fail(const std::string& message) {
-    std::fprintf(stderr, "script:%d: %s\n", lineNumber, message.c_str());
+    // Control characters from the script (a zero, an escape) are printable, not sent to the terminal.
+    std::string printable;
+    for (char c : message) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            printable += escaped;
+        } else {
+            printable += c;
+        }
+    }
+    std::fprintf(stderr, "script:%d: %s\n", lineNumber, printable.c_str());
     std::fflush(stderr);
     failed = true;
     ending = true;
 }
 
 // The next whole line of the script. Blocks until one arrives, the script ends, or a raise is
-// posted; the script's last line needs no newline.
+// posted; the script's last line needs no newline. Each byte is looked at once however slowly
+// the lines arrive, and a line may hold at most MOST_LINE_BYTES.
 HeadlessHost::Read HeadlessHost::ReadLine(std::string& line) {
     for (;;) {
-        size_t newline = buffered.find('\n');
-        if (newline != std::string::npos) {
-            line = buffered.substr(0, newline);
-            buffered.erase(0, newline + 1);
-            ++lineNumber;
+        size_t newline = buffered.find('\n', std::max(scanned, lineStart));
+        bool whole = newline != std::string::npos || (inputEnded && lineStart < buffered.size());
+        if (!whole) {
+            scanned = buffered.size();
+            if (scanned - lineStart > MOST_LINE_BYTES) {
+                ++lineNumber;
+                return Read::TooLong;
+            }
+        }
+        if (whole) {
+            size_t end = newline != std::string::npos ? newline : buffered.size();
+            if (end - lineStart > MOST_LINE_BYTES) {
+                ++lineNumber;
+                return Read::TooLong;
+            }
+            line.assign(buffered, lineStart, end - lineStart);
+            lineStart = end + (newline != std::string::npos ? 1 : 0);
+            scanned = lineStart;
+            // The lines taken are dropped now and then, never one by one: that would copy the
+            // rest of a long script again for every line.
+            if (lineStart > buffered.size() / 2) {
+                buffered.erase(0, lineStart);
+                scanned -= lineStart;
+                lineStart = 0;
+            }
+            // A byte order mark an editor put before the first line is no part of it.
+            if (++lineNumber == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) {
+                line.erase(0, 3);
+            }
             return Read::Line;
         }
         if (inputEnded) {
-            if (buffered.empty()) {
-                return Read::End;
-            }
-            line.swap(buffered);
-            buffered.clear();
-            ++lineNumber;
-            return Read::Line;
+            return readError != 0 ? Read::Failed : Read::End;
         }
         pollfd waitFor[2] = {{fd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
         int ready = poll(waitFor, wakePipe[0] >= 0 ? 2 : 1, -1);
@@ -119,6 +155,7 @@ HeadlessHost::Read HeadlessHost::ReadLine(std::string& line) {
             if (errno == EINTR) {
                 continue;
             }
+            readError = errno;
             inputEnded = true;
             continue;
         }
@@ -130,7 +167,10 @@ HeadlessHost::Read HeadlessHost::ReadLine(std::string& line) {
             ssize_t got = read(fd, chunk, sizeof chunk);
             if (got > 0) {
                 buffered.append(chunk, static_cast<size_t>(got));
-            } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+            } else if (got == 0) {
+                inputEnded = true;
+            } else if (errno != EINTR && errno != EAGAIN) {
+                readError = errno;
                 inputEnded = true;
             }
         }
@@ -269,6 +309,15 @@ bool HeadlessHost::WaitEvent(uint64_t deadline, HostEvent& event) {
         }
         if (read == Read::End) {
             ending = true;  // the script's end closes the program as `close` does
+            continue;
+        }
+        if (read == Read::TooLong) {
+            Fail("line too long (more than " + std::to_string(MOST_LINE_BYTES) + " bytes)");
+            continue;
+        }
+        if (read == Read::Failed) {
+            ++lineNumber;
+            Fail(std::string("cannot read the script: ") + std::strerror(readError));
             continue;
         }
         ScriptCommand command;

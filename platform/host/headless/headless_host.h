@@ -43,7 +43,7 @@ public:
     int IdleCount() const { return idles; }
 
 private:
-    enum class Read { Line, End, Raise };
+    enum class Read { Line, End, Raise, TooLong, Failed };
 
     Read ReadLine(std::string& line);
     bool TakeWake();
@@ -55,6 +55,9 @@ private:
     bool ownsFd;
     bool inputEnded = false;
     std::string buffered;
+    size_t lineStart = 0;  // where the next line starts in `buffered`
+    size_t scanned = 0;    // `buffered` holds no newline from lineStart up to here
+    int readError = 0;     // why reading the script failed, when it did
     int lineNumber = 0;
     int wakePipe[2] = {-1, -1};
 
