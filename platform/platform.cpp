@@ -90,7 +90,7 @@ Platform::Platform(Host& machine, const PlatformConfig& settings) : host(machine
     sound = std::make_unique<SoundPlayer>(host, *trace, *resources);
     windows = std::make_unique<WindowManager>(host, *trace, *display, config.instance);
     dialogs = std::make_unique<DialogManager>(*windows, *display, *resources, *trace);
-    random = std::make_unique<RandomSource>(config.seed);
+    random = std::make_unique<RandomSource>(config.seed, config.random);
     windows->SetAfterDispatch([this] { FlushRegistry(); });
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -31,6 +32,8 @@ enum class DisplayMode { Rgb565, Rgb555, Rotated, Bpp8 };
 struct PlatformConfig {
     std::string home;   // home folder, created owner-only when missing
     uint32_t seed = 1;  // seed of the Random source
+    // Where Random's values come from instead, when set: tests choose their hidden codes here.
+    std::function<uint32_t()> random;
     DisplayMode display = DisplayMode::Rgb565;
     FILE* trace = nullptr;  // trace lines go here when set (not owned)
     // The resources to serve; unset: the ones compiled into the program. Tests give their own.

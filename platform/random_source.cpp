@@ -1,8 +1,8 @@
 #include "platform/random_source.h"
 
 uint32_t RandomSource::Next() {
-    if (override) {
-        return override();
+    if (values) {
+        return values();
     }
     return static_cast<uint32_t>(generator());
 }

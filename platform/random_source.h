@@ -1,4 +1,5 @@
-// The platform's random source: a seeded generator, so the same seed and keys give the same games.
+// The platform's random source: a seeded generator, so the same seed and keys give the same games;
+// or, given through the platform's configuration, the values a test chooses.
 #pragma once
 
 #include <cstdint>
@@ -7,15 +8,13 @@
 
 class RandomSource {
 public:
-    explicit RandomSource(uint32_t seed) : generator(seed) {}
+    // `given`, when set, gives every value and the generator is not used.
+    RandomSource(uint32_t seed, std::function<uint32_t()> given) : generator(seed), values(std::move(given)) {}
 
     // The next uniformly distributed 32-bit value.
     uint32_t Next();
 
-    // Tests only: every value comes from `values` until it is cleared with an empty function.
-    void OverrideForTest(std::function<uint32_t()> values) { override = std::move(values); }
-
 private:
     std::mt19937 generator;
-    std::function<uint32_t()> override;
+    std::function<uint32_t()> values;
 };

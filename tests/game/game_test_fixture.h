@@ -31,7 +31,6 @@
 #include "menu/list_cursor.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/platform.h"
-#include "platform/random_source.h"
 #include "platform/registry.h"
 #include "platform/timer.h"
 #include "platform/window.h"
@@ -100,8 +99,8 @@ protected:
         PlatformConfig config;
         config.home = folder.Path();
         config.trace = traceFile;
+        config.random = [this]() { return NextDraw(); };
         platform = std::make_unique<Platform>(*host, config);
-        platform->GetRandom().OverrideForTest([this]() { return NextDraw(); });
 
         WNDCLASSW windowClass = {};
         windowClass.lpfnWndProc = ShellProc;

@@ -153,6 +153,7 @@ public:
         config.home = home;
         config.trace = traceFile;
         config.resources = std::span<const EmbeddedResource>(resources);
+        config.random = [this]() { return NextRandom(); };
         platform = std::make_unique<Platform>(*host, config);
         RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Brenholt\\Colvanta", 0, nullptr, REG_OPTION_NON_VOLATILE, 0,
                         nullptr, &key, nullptr);
@@ -184,12 +185,8 @@ public:
 
     // Every value from Random is the next of `values`, the last one repeating.
     void ScriptRandom(std::vector<uint32_t> values) {
-        auto next = std::make_shared<size_t>(0);
-        platform->GetRandom().OverrideForTest([values, next]() {
-            const uint32_t value = values[*next < values.size() ? *next : values.size() - 1];
-            ++*next;
-            return value;
-        });
+        scripted = std::move(values);
+        nextScripted = 0;
     }
 
     // The trace written so far.
@@ -210,6 +207,20 @@ public:
     HWND window = nullptr;
 
 private:
+    // The scripted values, the last one repeating; before any is scripted, the values of the
+    // platform's own generator with its default seed.
+    uint32_t NextRandom() {
+        if (scripted.empty()) {
+            return unscripted.Next();
+        }
+        const uint32_t value = scripted[nextScripted < scripted.size() ? nextScripted : scripted.size() - 1];
+        ++nextScripted;
+        return value;
+    }
+
+    RandomSource unscripted{PlatformConfig().seed, nullptr};
+    std::vector<uint32_t> scripted;
+    size_t nextScripted = 0;
     std::string home;
     std::vector<std::vector<unsigned char>> files;
     std::vector<EmbeddedResource> resources;

@@ -26,6 +26,7 @@ struct CoreOptions {
     std::optional<std::span<const EmbeddedResource>> resources;
     InstanceLock* instance = nullptr;
     uint32_t seed = 1;
+    std::function<uint32_t()> random;
 };
 
 class CoreFixture {
@@ -38,6 +39,7 @@ public:
         config.resources = options.resources;
         config.instance = options.instance;
         config.seed = options.seed;
+        config.random = options.random;
         config.trace = traceFile;
         platform = std::make_unique<Platform>(*host, config);
         current = this;

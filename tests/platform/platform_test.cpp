@@ -4,7 +4,6 @@
 
 #include "platform/core_test_fixture.h"
 #include "platform/random.h"
-#include "platform/random_source.h"
 
 namespace {
 
@@ -67,13 +66,11 @@ TEST(PlatformTest, TheSameSeedGivesTheSameValues) {
     EXPECT_LT(high, 1150);
 }
 
-TEST(PlatformTest, TestsCanFixTheRandomValues) {
-    CoreFixture core;
-    core.GetPlatform().GetRandom().OverrideForTest([] { return 0u; });
-    EXPECT_EQ(Random(), 0u);
-    EXPECT_EQ(Random(), 0u);
-    core.GetPlatform().GetRandom().OverrideForTest(nullptr);
-    EXPECT_EQ(Random(), Draw(1, 1)[0]) << "the generator was not advanced meanwhile";
+TEST(PlatformTest, TheConfigurationCanGiveTheRandomValues) {
+    uint32_t next = 41;
+    CoreFixture core({.random = [&next] { return next++; }});
+    EXPECT_EQ(Random(), 41u);
+    EXPECT_EQ(Random(), 42u);
 }
 
 }  // namespace
