@@ -19,6 +19,8 @@ Platform& SharedPlatform();
 
 // Replaces the file at path with exactly these bytes; false when it could not be written.
 bool WriteBytes(const std::string& path, const uint8_t* data, size_t size);
+// The whole file at path ("" when it cannot be read).
+std::string ReadBytes(const std::string& path);
 
 // Reads a fuzz input in small pieces: each call takes the next bytes, or zeros once it is used up.
 class Reader {

@@ -1,7 +1,8 @@
 // The high-score file over arbitrary bytes, read with and without a new score to place. The table
 // read must keep its shape (at most ten entries, valid ones first, names terminated), a new score
 // must land where the ranking puts it without disturbing the rest, a score the table accepts must
-// find a place, and what is read must survive a save: written and read back it is the same table.
+// find a place, and what is read must survive a save: written and read back it is the same table,
+// and a damaged file is kept aside whole.
 #include <unistd.h>
 
 #include <cstdint>
@@ -33,14 +34,9 @@ bool SameEntry(const HighScoreEntry& a, const HighScoreEntry& b) {
     return a.valid == b.valid && a.score == b.score && wcscmp(a.name, b.name) == 0;
 }
 
-// A name of characters a player can type (no control characters): these are stored exactly.
-bool Typeable(const WCHAR* name) {
-    for (const WCHAR* c = name; *c != 0; ++c) {
-        if (*c < 0x20) {
-            return false;
-        }
-    }
-    return true;
+// A character a player can type (no control character): names of these are stored exactly.
+bool Typeable(WCHAR c) {
+    return c >= 0x20;
 }
 
 void CheckShape(const HighScoreTable& table, const HighScoreEntry* entries) {
@@ -138,31 +134,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // What was read is saved and read back: the same scores in the same places, and the same
-    // names where a player could have typed them. A name of control characters can only come
-    // from a damaged file; it may come back shorter (its line end can swallow a last character
-    // that shifts onto a carriage return), never longer or otherwise changed.
+    // names, but that a control character (which only a damaged file holds) comes back as '?'.
+    // A damaged file is kept aside whole before the save; what the program writes never reads
+    // as damaged.
     HighScoreEntry before[HIGH_SCORE_ENTRIES];
     table.Load(before, -1);
+    const bool damaged = table.fileDamaged != 0;
     table.entries = before;
     if (table.Save() != 1) {
         Fail("the table read cannot be saved");
     }
     table.entries = nullptr;
+    if (damaged && fuzzHome::ReadBytes(path + ".bad-1") != bytes) {
+        Fail("a damaged file was not kept aside whole");
+    }
+    if (!damaged && access((path + ".bad-1").c_str(), F_OK) == 0) {
+        Fail("a whole file was kept aside");
+    }
     HighScoreEntry after[HIGH_SCORE_ENTRIES];
     table.Load(after, -1);
+    if (table.fileDamaged != 0) {
+        Fail("a file the program wrote reads as damaged");
+    }
     for (int i = 0; i < HIGH_SCORE_ENTRIES; ++i) {
         if (before[i].valid != after[i].valid || before[i].score != after[i].score) {
             Fail("a saved score reads back as another");
         }
-        const size_t length = wcslen(after[i].name);
-        const bool prefix = length <= wcslen(before[i].name) &&
-                            std::char_traits<WCHAR>::compare(after[i].name, before[i].name, length) == 0;
-        if (Typeable(before[i].name) ? wcscmp(before[i].name, after[i].name) != 0 : !prefix) {
+        WCHAR expected[HIGH_SCORE_NAME_SIZE];
+        wcscpy(expected, before[i].name);
+        for (WCHAR* c = expected; *c != 0; ++c) {
+            *c = Typeable(*c) ? *c : u'?';
+        }
+        if (wcscmp(expected, after[i].name) != 0) {
             Fail("a saved name reads back as another");
         }
     }
 
     unlink(path.c_str());
     unlink((path + ".tmp").c_str());
+    unlink((path + ".bad-1").c_str());
     return 0;
 }

@@ -19,6 +19,7 @@ constexpr int MOST_PRESSES = 100000;
 constexpr uint32_t LONGEST_WAIT_MS = 7 * 24 * 3600 * 1000u;
 // Presses run through the host per input, so that `key X 100000` does not stall the run.
 constexpr size_t MOST_EVENTS = 512;
+constexpr size_t MOST_LINE_BYTES = 64 * 1024;
 
 void Fail(const char* what, const std::string& line) {
     std::fprintf(stderr, "script: %s: \"%s\"\n", what, line.c_str());
@@ -107,10 +108,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (end == std::string::npos) {
             end = text.size();
         }
-        const std::string line = text.substr(start, end - start);
+        std::string line = text.substr(start, end - start);
+        const bool first = start == 0;
         start = end + 1;
         if (line.empty() && start > text.size()) {
             break;  // the text's last line end ends the script, not an empty line after it
+        }
+        if (line.size() > MOST_LINE_BYTES) {
+            refused = true;  // the host stops the run on it before it is parsed
+            break;
+        }
+        if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) {
+            line.erase(0, 3);  // a byte order mark before the first line is no part of it
         }
         ScriptCommand command;
         std::string error;

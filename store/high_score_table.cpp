@@ -290,6 +290,11 @@ int HighScoreTable::Save() {
         WCHAR line[HIGH_SCORE_NAME_SIZE];
         wcsncpy(line, entries[written].name, HIGH_SCORE_NAME_SIZE - 1);
         line[HIGH_SCORE_NAME_SIZE - 1] = 0;
+        // Control characters come only from a damaged file (which was kept aside); a name is
+        // written with '?' in their places, so what is written always reads back whole and clean.
+        for (WCHAR* c = line; *c != 0; ++c) {
+            *c = *c < 0x20 ? u'?' : *c;
+        }
         EncodeText(line);
         ok = ok && fputws(line, file) >= 0 && fputws(u"\n", file) >= 0;
         WCHAR number[16];
