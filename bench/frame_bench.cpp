@@ -9,6 +9,10 @@
 // of the frame buffer into the host's picture at GXEndDraw; "game" is the program's part alone:
 // the background copy, the scene, and the copy into a plain frame buffer.
 //
+// BM_HandledKey is a key on the game screen end to end as the headless program handles it: the
+// host's key event, the message loop (GetMessageW, DispatchMessageW), the game moving its palette
+// cursor, and the whole frame composed and presented to the headless host; with the key's release.
+//
 // BM_BlitOpaque and BM_BlitKeyed give the time per pixel drawn (small peg-sized sprites and a whole
 // screen), BM_DrawNumber the time per digit of the scoreboard's font.
 #include <benchmark/benchmark.h>
@@ -42,6 +46,7 @@
 #include "menu/menu_screen.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/platform.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -50,6 +55,29 @@ using frameFloor::TwoMemcpy;
 constexpr int ROUNDS = 40;
 constexpr int FRAMES_PER_ROUND = 100;
 
+// The headless host, which hands out presses of the palette keys (down, then up) while any are
+// asked for; otherwise it runs its (empty) script.
+class KeyHost : public HeadlessHost {
+public:
+    KeyHost() : HeadlessHost(-1, false) {}
+    bool WaitEvent(uint64_t deadline, HostEvent& event) override {
+        if (eventsLeft == 0) {
+            return HeadlessHost::WaitEvent(deadline, event);
+        }
+        --eventsLeft;
+        event = HostEvent();
+        event.kind = (eventsLeft & 1) != 0 ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp;
+        // Up and down in turn, so the cursor stays near where it started.
+        event.key = (eventsLeft & 2) != 0 ? VK_UP : VK_DOWN;
+        return true;
+    }
+    // One press and its release.
+    void QueuePress() { eventsLeft = 2; }
+
+private:
+    int eventsLeft = 0;
+};
+
 // The program running on the headless host in a private home folder, its screen built, for the
 // whole benchmark run.
 class Program {
@@ -57,7 +85,7 @@ public:
     Program() {
         std::string pattern = (std::filesystem::temp_directory_path() / "colvanta-frame-XXXXXX").string();
         home = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-        host = HeadlessHost::FromText("");
+        host = std::make_unique<KeyHost>();
         PlatformConfig config;
         config.home = home;
         platform = std::make_unique<Platform>(*host, config);
@@ -77,6 +105,7 @@ public:
     }
 
     bool ready = false;
+    KeyHost& Host() { return *host; }
 
 private:
     // Every part of the game screen that draws, at once.
@@ -104,7 +133,7 @@ private:
     }
 
     std::string home;
-    std::unique_ptr<HeadlessHost> host;
+    std::unique_ptr<KeyHost> host;
     std::unique_ptr<Platform> platform;
 };
 
@@ -172,6 +201,35 @@ BENCHMARK(BM_ComposeFrame)
     ->Args({0, 1})
     ->Args({0, 0})
     ->Unit(benchmark::kMicrosecond);
+
+void BM_HandledKey(benchmark::State& state) {
+    if (!TheProgram().ready) {
+        state.SkipWithError("the screen could not be built");
+        return;
+    }
+    KeyHost& host = TheProgram().Host();
+    auto press = [&] {
+        ShowScreen(true);
+        host.QueuePress();
+        MSG message = {};
+        for (int i = 0; i < 2; ++i) {
+            if (GetMessageW(&message, nullptr, 0, 0) > 0) {
+                DispatchMessageW(&message);
+            }
+        }
+        benchmark::ClobberMemory();
+    };
+    const int shownBefore = host.FramesShown();
+    for (auto _ : state) {
+        press();
+    }
+    if (host.FramesShown() - shownBefore < state.iterations()) {
+        state.SkipWithError("a key did not present a frame");
+        return;
+    }
+    state.counters["ratio"] = RatioToFloor(press);
+}
+BENCHMARK(BM_HandledKey)->Unit(benchmark::kMicrosecond);
 
 // A sprite of width x height: peg-like discs on the key colour, so a keyed blit skips about a
 // fifth of its pixels, as the pegs and cursors do.

@@ -98,6 +98,20 @@ void CopyRuns(Surface& destination, const Sprite& sprite, const Rows& part) {
     const int32_t end = part.fromX + part.columns;
     const int32_t lastRow = part.fromY + part.rows;
     ptrdiff_t target = part.target;
+    if (xStep == 1 && fromX == 0 && part.columns == width) {
+        // The usual blit: whole rows of the sprite on rows of memory, so the runs need no cutting.
+        for (int32_t row = part.fromY; row < lastRow; ++row) {
+            uint16_t* const to = origin + target;
+            const uint16_t* const line = pixels + row * width;
+            const int32_t stop = rowFirst[row + 1];
+            for (int32_t index = rowFirst[row]; index < stop; ++index) {
+                const SpriteRun run = runs[index];
+                CopyRun(to + run.start, line + run.start, static_cast<size_t>(run.length));
+            }
+            target += yStep;
+        }
+        return;
+    }
     for (int32_t row = part.fromY; row < lastRow; ++row) {
         const uint16_t* const line = pixels + row * width;
         const int32_t stop = rowFirst[row + 1];
