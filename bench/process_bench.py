@@ -2,7 +2,9 @@
 """What the whole program costs as a process, headless:
 
 - start-up: from the spawn to the first presented frame (the "present" trace line), against
-  spawning a trivial C++ program to its exit, as a ratio; with the peak resident memory of both.
+  spawning a trivial C++ program to its exit, and against the dynamic loader's floor: a C program
+  that links the same shared libraries as the binary (its NEEDED entries) and returns at once,
+  each as a ratio, with how many shared objects each maps; with the peak resident memory.
   The peak is the child's own high-water mark (VmHWM, read while it waits for its script):
   getrusage's ru_maxrss of a child spawned from here also counts this script's own resident
   size, which the child inherits until it runs the program;
@@ -14,8 +16,10 @@
   rows), and the wall time a move adds on the home folder's file system and on a memory one.
 
     python3 bench/process_bench.py --binary build/colvanta [--runs 20] [--idle 10] [--moves 9]
+                                   [--start-only]
 
-Python 3 standard library only; strace is used when it is installed.
+Python 3 standard library only; readelf and ldd (binutils, libc) for the loader's floor; strace is
+used when it is installed.
 """
 import argparse
 import os
@@ -85,6 +89,36 @@ def compile_program(work, name, source):
     return path
 
 
+def needed_libraries(binary):
+    out = subprocess.run(["readelf", "-d", binary], capture_output=True, check=True).stdout.decode()
+    return re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", out)
+
+
+def mapped_objects(binary):
+    out = subprocess.run(["ldd", binary], capture_output=True, check=True).stdout.decode()
+    return len([line for line in out.splitlines() if line.strip()])
+
+
+def loader_floor(binary, work):
+    """A C program that returns at once but links what the binary links, so the loader maps and
+    relocates the same libraries (and runs their constructors)."""
+    path = os.path.join(work, "loader_floor")
+    with open(path + ".c", "w") as f:
+        f.write("int main(void) { return 0; }\n")
+    libraries = ["-l:" + name for name in needed_libraries(binary) if not name.startswith("libc.so")]
+    subprocess.run(["cc", "-O2", "-o", path, path + ".c", "-Wl,--no-as-needed"] + libraries, check=True)
+    return path
+
+
+def spawn_to_exit(program, runs):
+    times = []
+    for _ in range(runs):
+        started = time.monotonic()
+        subprocess.run([program], check=True)
+        times.append(time.monotonic() - started)
+    return statistics.median(times)
+
+
 def start_up(binary, runs, work):
     first_frames, resident = [], []
     for i in range(runs):
@@ -105,8 +139,14 @@ def start_up(binary, runs, work):
         trivial_resident.append(high_water_kib(process.pid))
         process.communicate(b"")
     first, floor = statistics.median(first_frames), statistics.median(trivial_times)
+    loader = loader_floor(binary, work)
+    loaded = spawn_to_exit(loader, runs)
     print("start-up to the first frame: median %.1f ms (min %.1f) over %d runs; a trivial C++ program %.2f ms; "
-          "ratio %.0fx" % (1000 * first, 1000 * min(first_frames), runs, 1000 * floor, first / floor))
+          "ratio %.1fx" % (1000 * first, 1000 * min(first_frames), runs, 1000 * floor, first / floor))
+    print("the loader's floor (a C program linking the binary's %d libraries, %d objects mapped): %.2f ms; "
+          "the program's start over it %.1fx, %.1f ms its own; the trivial program maps %d" %
+          (len(needed_libraries(binary)), mapped_objects(loader), 1000 * loaded, first / loaded,
+           1000 * (first - loaded), mapped_objects(trivial)))
     print("peak resident memory: %d KiB (max %d); trivial C++ program %d KiB" %
           (statistics.median(resident), max(resident), statistics.median(trivial_resident)))
 
@@ -181,10 +221,13 @@ def main():
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--idle", type=float, default=10.0)
     parser.add_argument("--moves", type=int, default=9)
+    parser.add_argument("--start-only", action="store_true", help="only the start-up figures")
     args = parser.parse_args()
     binary = os.path.abspath(args.binary)
     with tempfile.TemporaryDirectory(prefix="colvanta-process-bench-", dir=os.getcwd()) as work:
         start_up(binary, args.runs, work)
+        if args.start_only:
+            return 0
         idle(binary, args.idle, work)
         saves(binary, args.moves, work)
     return 0

@@ -47,5 +47,7 @@ inline uint32_t Rgb555ToPicture(uint32_t v) {
 }
 
 // Writes the frame as 0x00RRGGBB words, top row first, `pitch` words from one row's start to the
-// next one's (176 for a packed picture). An empty frame gives black.
-void ConvertScreenFrame(const ScreenFrame& frame, uint32_t* out, ptrdiff_t pitch);
+// next one's (176 for a packed picture). An empty frame gives black. Only rows first to
+// first + count - 1 are written when asked (out still points at row 0's place).
+void ConvertScreenFrame(const ScreenFrame& frame, uint32_t* out, ptrdiff_t pitch, int first = 0,
+                        int count = ScreenFrame::HEIGHT);

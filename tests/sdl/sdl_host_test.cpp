@@ -375,23 +375,15 @@ TEST_F(SdlHostTest, AResizedWindowLetterboxesTheLargestWholeScale) {
 }
 
 // The window shows a 16-bit frame exactly as the headless host's shot picture has it, in every
-// layout and format: SDL's own widening of 5-bit channels would differ in the low bits.
+// layout and format (SDL's own widening of 5-bit channels would differ in the low bits), also
+// when the next frame changes only a few rows or a single pixel.
 TEST_F(SdlHostTest, AFrameShowsAsTheShotPictureInEveryLayout) {
     constexpr int PIXELS = SCREEN_WIDTH * SCREEN_HEIGHT;
     std::vector<uint16_t> block(PIXELS);
     for (int i = 0; i < PIXELS; ++i) {
         block[i] = static_cast<uint16_t>(i * 40503u);  // every 16-bit value comes up
     }
-    const struct {
-        ScreenFrame::Format format;
-        ptrdiff_t origin, xStep, yStep;
-    } layouts[] = {
-        {ScreenFrame::Format::Rgb565, 0, 1, SCREEN_WIDTH},
-        {ScreenFrame::Format::Rgb555, 0, 1, SCREEN_WIDTH},
-        {ScreenFrame::Format::Rgb565, (SCREEN_WIDTH - 1) * SCREEN_HEIGHT, -SCREEN_HEIGHT, 1},  // rotated
-    };
-    for (const auto& layout : layouts) {
-        const ScreenFrame frame{layout.format, block.data() + layout.origin, layout.xStep, layout.yStep};
+    auto expectShown = [&](const ScreenFrame& frame, const char* step) {
         auto headless = HeadlessHost::FromText("");
         headless->ShowScreen(frame);
         const std::vector<uint32_t> picture = headless->Screen();
@@ -407,12 +399,34 @@ TEST_F(SdlHostTest, AFrameShowsAsTheShotPictureInEveryLayout) {
                 const uint32_t seen = shown[static_cast<size_t>(2 * y) * width + 2 * x] & 0xFFFFFF;
                 const uint32_t want = picture[static_cast<size_t>(y) * SCREEN_WIDTH + x];
                 if (seen != want && wrong++ < 3) {
-                    ADD_FAILURE() << "step " << layout.xStep << ": pixel " << x << "," << y << " is " << std::hex
-                                  << seen << " instead of " << want;
+                    ADD_FAILURE() << step << ", step " << frame.xStep << ": pixel " << x << "," << y << " is "
+                                  << std::hex << seen << " instead of " << want;
                 }
             }
         }
         EXPECT_EQ(wrong, 0);
+    };
+    const struct {
+        ScreenFrame::Format format;
+        ptrdiff_t origin, xStep, yStep;
+    } layouts[] = {
+        {ScreenFrame::Format::Rgb565, 0, 1, SCREEN_WIDTH},
+        {ScreenFrame::Format::Rgb555, 0, 1, SCREEN_WIDTH},
+        {ScreenFrame::Format::Rgb565, (SCREEN_WIDTH - 1) * SCREEN_HEIGHT, -SCREEN_HEIGHT, 1},  // rotated
+        {ScreenFrame::Format::Rgb565, 0, 1, SCREEN_WIDTH},
+    };
+    for (const auto& layout : layouts) {
+        const ScreenFrame frame{layout.format, block.data() + layout.origin, layout.xStep, layout.yStep};
+        expectShown(frame, "whole frame");
+        // A few rows change, then one pixel of the last row.
+        for (int y : {5, 6, 7, 120}) {
+            for (int x = 0; x < SCREEN_WIDTH; x += 3) {
+                block[layout.origin + x * layout.xStep + y * layout.yStep] ^= 0x5A5A;
+            }
+        }
+        expectShown(frame, "rows changed");
+        block[layout.origin + (SCREEN_WIDTH - 1) * layout.xStep + (SCREEN_HEIGHT - 1) * layout.yStep] ^= 0x0021;
+        expectShown(frame, "one pixel changed");
     }
 }
 

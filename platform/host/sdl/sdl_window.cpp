@@ -116,17 +116,51 @@ void SdlWindow::Show(const ScreenFrame& frame) {
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
         textureWidth = SCREEN_WIDTH;
         textureHeight = SCREEN_HEIGHT;
+        picture.assign(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
+        lastFrame.assign(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
+        lastFormat = ScreenFrame::Format::None;
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
-        return;
+    int firstRow = 0;
+    int rowCount = 0;
+    if (UpdatePicture(frame, firstRow, rowCount)) {
+        const SDL_Rect rows{0, firstRow, SCREEN_WIDTH, rowCount};
+        SDL_UpdateTexture(texture, &rows, picture.data() + static_cast<size_t>(firstRow) * SCREEN_WIDTH,
+                          SCREEN_WIDTH * static_cast<int>(sizeof(uint32_t)));
     }
-    // Written straight into the texture's memory: one pass, no picture in between.
-    ConvertScreenFrame(frame, static_cast<uint32_t*>(pixels), pitch / static_cast<int>(sizeof(uint32_t)));
-    SDL_UnlockTexture(texture);
     hasImage = true;
     Redraw();
+}
+
+bool SdlWindow::UpdatePicture(const ScreenFrame& frame, int& firstRow, int& rowCount) {
+    const bool sixteenBits = frame.format == ScreenFrame::Format::Rgb565 || frame.format == ScreenFrame::Format::Rgb555;
+    if (!sixteenBits || !frame.RowsAreRuns()) {
+        ConvertScreenFrame(frame, picture.data(), SCREEN_WIDTH);
+        lastFormat = ScreenFrame::Format::None;
+        firstRow = 0;
+        rowCount = SCREEN_HEIGHT;
+        return true;
+    }
+    // A frame usually changes a few rows (a cursor, a peg): the others are compared and left.
+    const bool compare = lastFormat == frame.format;
+    const auto* origin = static_cast<const uint16_t*>(frame.origin);
+    const size_t rowBytes = SCREEN_WIDTH * sizeof(uint16_t);
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        const uint16_t* row = origin + y * frame.yStep;
+        uint16_t* kept = lastFrame.data() + static_cast<size_t>(y) * SCREEN_WIDTH;
+        if (compare && std::memcmp(row, kept, rowBytes) == 0) {
+            continue;
+        }
+        std::memcpy(kept, row, rowBytes);
+        ConvertScreenFrame(frame, picture.data(), SCREEN_WIDTH, y, 1);
+        first = first < 0 ? y : first;
+        last = y;
+    }
+    lastFormat = frame.format;
+    firstRow = first;
+    rowCount = last - first + 1;
+    return first >= 0;
 }
 
 void SdlWindow::Redraw() {

@@ -23,7 +23,9 @@ public:
     int SetUp(int scale, bool fullscreen, std::string& error);
     void CleanUp();
 
-    // Turns the frame into the window's picture (kept in a streaming texture) and shows it.
+    // Turns the frame into the window's picture (kept in a streaming texture) and shows it. Of a
+    // 16-bit frame laid out in rows, only the rows that differ from the last frame's are turned
+    // and uploaded again.
     void Show(const ScreenFrame& frame);
     // Shows the kept image again (expose, resize, full-screen change).
     void Redraw();
@@ -44,6 +46,8 @@ public:
 
 private:
     void SetIcon();
+    // Brings picture up to date with the frame; false when no row changed.
+    bool UpdatePicture(const ScreenFrame& frame, int& firstRow, int& rowCount);
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -51,5 +55,10 @@ private:
     int textureWidth = 0;
     int textureHeight = 0;
     bool hasImage = false;
+    // What the texture holds: the picture, and the 16-bit frame it was made from (valid while
+    // lastFormat is not None), so that a new frame is compared row by row.
+    std::vector<uint32_t> picture;
+    std::vector<uint16_t> lastFrame;
+    ScreenFrame::Format lastFormat = ScreenFrame::Format::None;
     int scale = 1;
 };
