@@ -18,12 +18,13 @@ if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format clang-tidy
              libclang-rt-14-dev xvfb xdotool x11-utils imagemagick python3-pil fonts-dejavu-extra)
 fi
-# The package build (debian/), and the checks the tests make of the package.
+# The package build (debian/) and the checks the tests make of the package; strace lets the
+# process benchmark count disk syncs.
 if [ "$mode" = test ] || [ "$mode" = package ]; then
   packages+=(debhelper dpkg-dev lintian)
 fi
 if [ "$mode" = test ]; then
-  packages+=(desktop-file-utils appstream man-db)
+  packages+=(desktop-file-utils appstream strace)
 fi
 
 missing=()

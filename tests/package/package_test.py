@@ -49,6 +49,10 @@ def png_size_and_colours(path):
     return width, height, len({pixel for row in rows for pixel in row})
 
 
+def deb_field(deb, name):
+    return run(["dpkg-deb", "-f", deb, name]).stdout.strip()
+
+
 def package_of(path):
     """The installed package that holds a library file, however /usr is merged here."""
     real = os.path.realpath(path)
@@ -103,6 +107,8 @@ class PackageTest(unittest.TestCase):
                 raise AssertionError("build-package.sh made %r, not one colvanta_*.deb" % found)
             cls.debs.append(found[0])
         cls.deb = cls.debs[0]
+        cls.build = os.path.join(cls.scratch, "first", "work", "colvanta-" + deb_field(cls.deb, "Version"),
+                                 "obj-" + run(["dpkg-architecture", "-q", "DEB_HOST_MULTIARCH"]).stdout.strip())
         cls.root = os.path.join(cls.scratch, "root")
         subprocess.run(["dpkg-deb", "-x", cls.deb, cls.root], check=True, timeout=60)
 
@@ -111,7 +117,36 @@ class PackageTest(unittest.TestCase):
         shutil.rmtree(cls.scratch, ignore_errors=True)
 
     def field(self, name):
-        return run(["dpkg-deb", "-f", self.deb, name]).stdout.strip()
+        return deb_field(self.deb, name)
+
+    def test_build_depends_name_what_the_build_takes_from_the_system(self):
+        # The headers our own sources include, the libraries the program is linked with and the
+        # font it carries, as the package build found them, each belong to a package that
+        # debian/control names (build-essential's own aside). A library added to CMake but not
+        # to the control file builds here and fails on a clean build machine.
+        with open(os.path.join(ARGS.source, "debian", "control")) as f:
+            block = re.search(r"^Build-Depends:(.*?)^\S", f.read(), re.M | re.S).group(1)
+        listed = {re.match(r"\s*([^\s(]+)", d).group(1) for d in block.split(",") if d.strip()}
+        sources = run(["git", "-C", ARGS.source, "ls-files", "app", "game", "gfx", "menu", "store", "platform"])
+        included = set()
+        for name in sources.stdout.split():
+            if name.endswith((".cpp", ".h")):
+                with open(os.path.join(ARGS.source, name), encoding="utf-8") as f:
+                    included |= set(re.findall(r"^#include <([^>]+)>", f.read(), re.M))
+        deps = {line.strip() for line in run(["ninja", "-C", self.build, "-t", "deps"]).stdout.splitlines()
+                if line.startswith("    /usr/")}
+        used = {path for path in deps if any(path.endswith("/" + name) for name in included)}
+        link = run(["ninja", "-C", self.build, "-t", "commands", "colvanta"]).stdout.splitlines()[-1]
+        used |= set(re.findall(r"(/usr/\S+\.so)\b", link))
+        with open(os.path.join(self.build, "CMakeCache.txt")) as f:
+            used.add(re.search(r"^COLVANTA_DIALOG_FONT:FILEPATH=(.*)$", f.read(), re.M).group(1))
+        self.assertTrue(any(path.endswith("/SDL.h") for path in used), sorted(used))
+        essential = re.compile(r"(libc6-dev|linux-libc-dev|libstdc\+\+-\d+-dev|libgcc-\d+-dev|libcrypt-dev)$")
+        for path in sorted(used):
+            with self.subTest(path=path):
+                owner = package_of(path)
+                if not essential.match(owner):
+                    self.assertIn(owner, listed)
 
     def test_name_and_version_match_the_program(self):
         version = self.field("Version")
@@ -148,7 +183,7 @@ class PackageTest(unittest.TestCase):
         for soname in needed:
             self.assertIn(soname, paths, "%s is not found on this machine" % soname)
             owners.add(package_of(paths[soname]))
-        listed = {re.match(r"\s*([^ (]+)", d).group(1) for d in self.field("Depends").split(",")}
+        listed = {re.match(r"\s*([^\s(]+)", d).group(1) for d in self.field("Depends").split(",")}
         self.assertEqual(listed, owners)
 
     def test_lintian_finds_nothing(self):
