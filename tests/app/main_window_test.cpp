@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "app/surfaces.h"
-#include "gfx/platform_scope.h"
 #include "gfx/sprite.h"
 #include "platform/gdi.h"
 #include "platform/resource.h"
 #include "platform/window.h"
+#include "support/platform_fixture.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ protected:
         inGame = 0;
     }
 
-    PlatformScope platform;
+    PlatformFixture platform;
 };
 
 TEST_F(MainWindowTest, StartUpShowsTheTitlePictureAndLeavesTheKeysToTheShell) {
@@ -140,7 +140,7 @@ TEST_F(MainWindowTest, NoFrameBeforeTheScreenIsBuilt) {
 }
 
 TEST(MainWindowRun, WinMainShowsFramesUntilTheScriptEndsAndReturnsZero) {
-    PlatformScope platform(DisplayMode::Rgb565, "");
+    PlatformFixture platform;
     EXPECT_EQ(WinMain(Platform::ProgramInstance(), nullptr, nullptr, SW_SHOW), 0);
     EXPECT_GE(platform.GetHost().FramesShown(), 1);
     EXPECT_FALSE(IsWindow(mainWindow));

@@ -10,13 +10,13 @@
 #include "app/surfaces.h"
 #include "game/game.h"
 #include "game/identifiers.h"
-#include "gfx/platform_scope.h"
 #include "menu/list_cursor.h"
 #include "menu/menu_screen.h"
 #include "platform/platform.h"
 #include "platform/timer_queue.h"
 #include "platform/window.h"
 #include "platform/window_manager.h"
+#include "support/platform_fixture.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void Press(UINT key) {
 }
 
 TEST(WindowDispatchBeforeTheScreen, FocusTimersKeysAndCommandsTouchNothingNotYetBuilt) {
-    PlatformScope platform;
+    PlatformFixture platform;
     ASSERT_EQ(screenReady, 0);
     // The window is shown before the screen is built, so any of these can come first; the game is
     // not set up yet and no menu exists.
@@ -67,7 +67,7 @@ protected:
         inGame = 0;
     }
 
-    PlatformScope platform;
+    PlatformFixture platform;
 };
 
 TEST_F(WindowDispatchTest, CommandsFromAMenuWithoutParentKeepAMenuCurrent) {
@@ -132,7 +132,7 @@ TEST(WindowDispatchRuns, AProcessCanRunTheProgramTwice) {
     // The game is a static object: a second run in the same process starts from a fresh one,
     // and what the first run built is released once (the sanitizer build checks both).
     for (int run = 0; run < 2; ++run) {
-        PlatformScope platform;
+        PlatformFixture platform;
         ASSERT_EQ(StartUp(Platform::ProgramInstance()), 1);
         SendMessageW(mainWindow, IDM_LEVEL_2, 0, 0);
         EXPECT_EQ(inGame, 1);

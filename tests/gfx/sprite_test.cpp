@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "gfx/bmp_bytes.h"
-#include "gfx/platform_scope.h"
 #include "gfx/surface.h"
 #include "platform/gdi.h"
 #include "platform/platform.h"
 #include "platform/resource.h"
 #include "platform/resource_store.h"
+#include "support/platform_fixture.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ TEST(ConvertBitmapRows, ReadsBottomUpPaddedRowsTopRowFirst) {
 }
 
 TEST(LoadSprite, KeepsThePicturesSizeAndOrderInBothFormats) {
-    PlatformScope platform(DisplayMode::Rgb565);
+    PlatformFixture platform;
     struct Size {
         int32_t width, height;
     };
@@ -147,7 +147,7 @@ TEST(LoadSprite, KeepsThePicturesSizeAndOrderInBothFormats) {
 }
 
 TEST(LoadSprite, MissingBitmapOrUndrawableSurface) {
-    PlatformScope platform(DisplayMode::Rgb565);
+    PlatformFixture platform;
     EXPECT_EQ(LoadSprite(Surface(DISPLAY_565), nullptr), nullptr);
 
     // On an 8-bit display the record is kept, with its size, but it has no pixels to draw.
@@ -167,7 +167,7 @@ TEST(LoadSprite, MissingBitmapOrUndrawableSurface) {
 // A bitmap resource straight into a sprite: the same pixels as loading the bitmap by hand, the
 // bitmap handle gone again, and a missing resource refused without leaving anything behind.
 TEST(LoadSpriteResource, ConvertsTheBitmapAndDeletesIt) {
-    PlatformScope platform(DisplayMode::Rgb565);
+    PlatformFixture platform;
     Surface surface(DISPLAY_565);
     const GdiObjects& objects = Platform::Current().Resources().Objects();
     const size_t before = objects.Count();
@@ -194,7 +194,7 @@ TEST(LoadSpriteResource, ConvertsTheBitmapAndDeletesIt) {
 // Painters' near misses of the key colour (low bits off in one channel) pack to the same native
 // value and are left out of keyed blits like the key itself.
 TEST(LoadSprite, NearKeyColoursAreTransparent) {
-    PlatformScope platform(DisplayMode::Rgb565);
+    PlatformFixture platform;
     const COLORREF nearKeys[] = {KEY_COLOUR,          KEY_COLOUR ^ 0x01,     KEY_COLOUR ^ 0x07,     KEY_COLOUR ^ 0x0100,
                                  KEY_COLOUR ^ 0x0600, KEY_COLOUR ^ 0x010000, KEY_COLOUR ^ 0x070000, 0x00C13EFE};
     const int count = static_cast<int>(sizeof nearKeys / sizeof nearKeys[0]);

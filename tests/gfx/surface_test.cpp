@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "gfx/platform_scope.h"
 #include "gfx/sprite.h"
 #include "platform/display.h"
 #include "platform/gapi.h"
+#include "support/platform_fixture.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SurfaceLayout, testing::ValuesIn(LAYOUTS),
 
 TEST(Surface, ReadsTheDisplayItRunsOn) {
     for (DisplayMode mode : {DisplayMode::Rgb565, DisplayMode::Rgb555, DisplayMode::Rotated, DisplayMode::Bpp8}) {
-        PlatformScope platform(mode);
+        PlatformFixture platform({.display = mode});
         Surface surface;
         const GXDisplayProperties expected = DisplayPropertiesFor(mode);
         EXPECT_EQ(std::memcmp(&surface.props, &expected, sizeof expected), 0);
@@ -185,7 +185,7 @@ TEST(SurfaceCopy, RefusesWhatItCannotCopyAndChangesNothing) {
 // where they belong in every mode.
 TEST(Present, ShowsTheBackBufferInEveryLayout) {
     for (DisplayMode mode : {DisplayMode::Rgb565, DisplayMode::Rgb555, DisplayMode::Rotated}) {
-        PlatformScope platform(mode);
+        PlatformFixture platform({.display = mode});
         Surface display;
         Surface back;
         ASSERT_EQ(back.AllocateBuffer(), 1);
@@ -207,7 +207,7 @@ TEST(Present, ShowsTheBackBufferInEveryLayout) {
 }
 
 TEST(Present, EndsTheDrawAlsoWhenTheFrameBufferIsWithheld) {
-    PlatformScope platform(DisplayMode::Rgb565);
+    PlatformFixture platform;
     Surface display;
     Surface back;
     ASSERT_EQ(back.AllocateBuffer(), 1);

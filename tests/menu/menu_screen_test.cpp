@@ -6,12 +6,12 @@
 
 #include <vector>
 
-#include "gfx/platform_scope.h"
 #include "gfx/sprite.h"
 #include "gfx/surface.h"
 #include "menu/list_cursor.h"
 #include "menu/menu_layout.h"
 #include "platform/window.h"
+#include "support/platform_fixture.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ protected:
         return posted;
     }
 
-    PlatformScope platform;
+    PlatformFixture platform;
     Surface reference{GXDisplayProperties{176, 220, 2, 352, 16, kfDirect565}};
     HWND window = nullptr;
 };

@@ -1,59 +1,28 @@
-// A fresh platform for one test of the platform core: its own home folder, a headless host
-// running the given script, the trace kept in memory, and a window class whose procedure writes
-// every message it gets into a log, so a test can read what arrived in which order.
+// The test platform (support/platform_fixture.h) for a test of the platform core, with a window
+// class whose procedure writes every message it gets into a log, so a test can read what arrived
+// in which order.
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/embedded_resources.h"
-#include "platform/host/headless/headless_host.h"
-#include "platform/platform.h"
 #include "platform/window.h"
-#include "platform/window_manager.h"
-#include "support/temp_folder.h"
+#include "support/platform_fixture.h"
 
-struct CoreOptions {
-    std::string script;
-    DisplayMode display = DisplayMode::Rgb565;
-    std::optional<std::span<const EmbeddedResource>> resources;
-    InstanceLock* instance = nullptr;
-    uint32_t seed = 1;
-    std::function<uint32_t()> random;
-};
+using CoreOptions = PlatformOptions;
 
-class CoreFixture {
+class CoreFixture : public PlatformFixture {
 public:
-    explicit CoreFixture(const CoreOptions& options = CoreOptions()) : host(HeadlessHost::FromText(options.script)) {
-        traceFile = open_memstream(&traceBuffer, &traceSize);
-        PlatformConfig config;
-        config.home = folder.Path();
-        config.display = options.display;
-        config.resources = options.resources;
-        config.instance = options.instance;
-        config.seed = options.seed;
-        config.random = options.random;
-        config.trace = traceFile;
-        platform = std::make_unique<Platform>(*host, config);
+    explicit CoreFixture(const CoreOptions& given = CoreOptions()) : PlatformFixture(given) {
         current = this;
         WNDCLASSW windowClass = {};
         windowClass.lpfnWndProc = LoggingProc;
         windowClass.lpszClassName = CLASS_NAME;
         RegisterClassW(&windowClass);
     }
-    ~CoreFixture() {
-        platform.reset();
-        std::fclose(traceFile);
-        std::free(traceBuffer);
-        current = nullptr;
-    }
+    ~CoreFixture() { current = nullptr; }
     CoreFixture(const CoreFixture&) = delete;
     CoreFixture& operator=(const CoreFixture&) = delete;
 
@@ -78,25 +47,6 @@ public:
         }
         return static_cast<int>(message.wParam);
     }
-
-    std::string Trace() {
-        std::fflush(traceFile);
-        return std::string(traceBuffer, traceSize);
-    }
-    std::vector<std::string> TraceLines() {
-        std::vector<std::string> lines;
-        std::string text = Trace();
-        for (size_t start = 0, end; start < text.size(); start = end + 1) {
-            end = text.find('\n', start);
-            lines.push_back(text.substr(start, end - start));
-        }
-        return lines;
-    }
-
-    Platform& GetPlatform() { return *platform; }
-    WindowManager& Windows() { return platform->Windows(); }
-    HeadlessHost& Host() { return *host; }
-    const std::string& Home() const { return folder.Path(); }
 
     std::vector<std::string> log;
     // Runs inside the procedure before the message is handled by default; answers a result when
@@ -191,12 +141,6 @@ public:
     HWND quitOnDestroy = nullptr;
 
 private:
-    TempFolder folder;
-    std::unique_ptr<HeadlessHost> host;
-    FILE* traceFile = nullptr;
-    char* traceBuffer = nullptr;
-    size_t traceSize = 0;
-    std::unique_ptr<Platform> platform;
     std::vector<std::pair<HWND, std::string>> names;
     std::string creating;
 };

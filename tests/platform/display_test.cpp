@@ -75,7 +75,7 @@ TEST(DisplayTest, NoFrameBufferUnlessOpenAndNotSuspended) {
     EXPECT_EQ(GXEndDraw(), 0);
     // Every GXEndDraw counts; only those with a frame reach the screen and the trace.
     EXPECT_EQ(core.GetPlatform().GetDisplay().EndDrawCalls(), 5);
-    EXPECT_EQ(core.Host().FramesShown(), 2);
+    EXPECT_EQ(core.GetHost().FramesShown(), 2);
     EXPECT_EQ(core.TraceLines(), (std::vector<std::string>{"0 present", "0 gx Suspend", "0 gx Resume", "0 present"}));
 }
 
@@ -116,7 +116,7 @@ std::vector<uint32_t> ShowPattern(DisplayMode mode) {
         }
     }
     GXEndDraw();
-    return core.Host().Screen();
+    return core.GetHost().Screen();
 }
 
 TEST(DisplayTest, EveryLayoutShowsTheSamePicture) {
@@ -142,7 +142,7 @@ TEST(DisplayTest, TruncatedChannelsWidenBackToFullRange) {
             uint16_t pixel = Pack(props.ffFormat, c.drawn);
             std::memcpy(origin + 5 * props.cbxPitch + 7 * props.cbyPitch, &pixel, sizeof pixel);
             GXEndDraw();
-            EXPECT_EQ(core.Host().Screen()[7 * 176 + 5], c.shown) << std::hex << c.drawn;
+            EXPECT_EQ(core.GetHost().Screen()[7 * 176 + 5], c.shown) << std::hex << c.drawn;
             EXPECT_EQ(core.GetPlatform().GetDisplay().Screen().At(5, 7), c.shown);
         }
     }
@@ -153,7 +153,7 @@ TEST(DisplayTest, EightBitsPerPixelStillRunsAndShowsBlack) {
     GXOpenDisplay(nullptr, GX_FULLSCREEN);
     EXPECT_NE(GXBeginDraw(), nullptr);
     EXPECT_EQ(GXEndDraw(), 1);
-    EXPECT_EQ(core.Host().Screen(), std::vector<uint32_t>(176 * 220, 0));
+    EXPECT_EQ(core.GetHost().Screen(), std::vector<uint32_t>(176 * 220, 0));
 }
 
 TEST(DisplayTest, APaintedScreenImageIsShownAgainOnRequest) {
@@ -163,8 +163,8 @@ TEST(DisplayTest, APaintedScreenImageIsShownAgainOnRequest) {
     display.Screen().Set(-1, 0, 0xFFFFFF);  // outside: dropped
     display.Screen().Set(175, 219, 0xABCDEF);
     display.ShowScreen();
-    EXPECT_EQ(core.Host().Screen()[0], 0x123456u);
-    EXPECT_EQ(core.Host().Screen()[176 * 220 - 1], 0xABCDEFu);
+    EXPECT_EQ(core.GetHost().Screen()[0], 0x123456u);
+    EXPECT_EQ(core.GetHost().Screen()[176 * 220 - 1], 0xABCDEFu);
     EXPECT_EQ(display.Screen().At(176, 0), 0u);
 }
 

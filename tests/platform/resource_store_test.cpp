@@ -235,7 +235,7 @@ TEST_F(ResourceLookupTest, SoundsArePlayedAndEveryRequestTraced) {
     EXPECT_TRUE(PlaySoundW(MAKEINTRESOURCE(135), nullptr, flags));
     EXPECT_FALSE(PlaySoundW(MAKEINTRESOURCE(146), nullptr, flags)) << "missing: silence";
     EXPECT_FALSE(PlaySoundW(u"C:\\file.wav", nullptr, SND_ASYNC)) << "only resource sounds exist";
-    EXPECT_EQ(core->Host().WavesPlayed(), 1);
+    EXPECT_EQ(core->GetHost().WavesPlayed(), 1);
     EXPECT_EQ(core->TraceLines(), (std::vector<std::string>{"0 sound 135", "0 sound 146"}));
 }
 

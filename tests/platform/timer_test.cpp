@@ -32,7 +32,7 @@ TEST(TimerTest, FiresOncePerElapsedPeriod) {
     HWND main = core.MakeWindow("main");
     EXPECT_EQ(SetTimer(main, 60011, 300, nullptr), 60011u);
     EXPECT_EQ(RunTimers(core, main), (Firings{{300, 60011}, {600, 60011}, {900, 60011}}));
-    EXPECT_EQ(core.Host().Now(), 1000u);
+    EXPECT_EQ(core.GetHost().Now(), 1000u);
 }
 
 TEST(TimerTest, ALateTimerFiresOnceAndCountsItsPeriodFromThen) {
@@ -144,7 +144,7 @@ TEST(TimerTest, SleepMovesTheVirtualClockAndDispatchesNothing) {
     EXPECT_EQ(GetTickCount(), 0u);
     Sleep(4500);
     EXPECT_EQ(GetTickCount(), 4500u);
-    EXPECT_EQ(core.Host().Now(), 4500u);
+    EXPECT_EQ(core.GetHost().Now(), 4500u);
     EXPECT_TRUE(core.log.empty()) << "Sleep holds every message back";
     EXPECT_EQ(core.Windows().QueuedCount(), 1u);
 }

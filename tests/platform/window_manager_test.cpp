@@ -305,9 +305,9 @@ TEST(WindowManagerTest, RaiseRequestBringsTheWindowForwardAndIsTraced) {
     CoreFixture core({.script = "close\n"});
     HWND main = core.MakeWindow("main");
     core.quitOnDestroy = main;
-    core.Host().PostRaise();
+    core.GetHost().PostRaise();
     core.RunLoop();
-    EXPECT_EQ(core.Host().BringToFrontCalls(), 1);
+    EXPECT_EQ(core.GetHost().BringToFrontCalls(), 1);
     EXPECT_EQ(core.TraceLines(), (Log{"0 raise"}));
 }
 
@@ -318,9 +318,9 @@ TEST(WindowManagerTest, CloseRequestFromAnotherThreadClosesInsteadOfRaising) {
     std::thread signal([&] { core.Windows().RequestClose(); });
     signal.join();
     core.RunLoop();
-    EXPECT_EQ(core.Host().BringToFrontCalls(), 0);
+    EXPECT_EQ(core.GetHost().BringToFrontCalls(), 0);
     EXPECT_EQ(core.Trace(), "");
-    EXPECT_EQ(core.Host().Now(), 0u) << "the close came before the wait was read";
+    EXPECT_EQ(core.GetHost().Now(), 0u) << "the close came before the wait was read";
 }
 
 TEST(WindowManagerTest, SetForegroundStripsTheOwnedWindowsBit) {
@@ -328,7 +328,7 @@ TEST(WindowManagerTest, SetForegroundStripsTheOwnedWindowsBit) {
     HWND main = core.MakeWindow("main");
     auto withBit = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(main) | 1);
     EXPECT_TRUE(SetForegroundWindow(withBit));
-    EXPECT_EQ(core.Host().BringToFrontCalls(), 1);
+    EXPECT_EQ(core.GetHost().BringToFrontCalls(), 1);
     DestroyWindow(main);
     EXPECT_FALSE(SetForegroundWindow(withBit));
 }

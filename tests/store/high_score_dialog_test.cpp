@@ -33,7 +33,7 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
 
 class HighScoreDialogTest : public ::testing::Test {
 protected:
-    std::string DatFile() const { return f.folder.File("Colvanta.dat"); }
+    std::string DatFile() const { return f.Home() + "/Colvanta.dat"; }
 
     // Lines as the game's file holds them, each shifted.
     void WriteLines(const std::vector<std::u16string>& lines) const {
@@ -266,7 +266,7 @@ TEST_F(HighScoreDialogTest, AFileThatCannotBeReadIsNeverWrittenOver) {
         // The file is there but cannot be read; the folder still takes a new file.
         if (geteuid() == 0) {
             const passwd* nobody = getpwnam("nobody");
-            if (nobody == nullptr || chown(f.folder.Path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0 ||
+            if (nobody == nullptr || chown(f.Home().c_str(), nobody->pw_uid, nobody->pw_gid) != 0 ||
                 chown(DatFile().c_str(), nobody->pw_uid, nobody->pw_gid) != 0 || setgid(nobody->pw_gid) != 0 ||
                 setuid(nobody->pw_uid) != 0) {
                 _exit(3);

@@ -1,7 +1,8 @@
-// A fresh platform for dialog tests, driven by a list of steps instead of a script: each step is
-// a host event (a key pressed, a character typed, ...) or a check that runs when the program is
-// idle, so a test can look at the screen and the controls while a modal dialog is open. When the
-// steps run out the host asks the program to close, as the end of a script does.
+// The test platform (support/platform_fixture.h) for dialog tests, driven by a list of steps
+// instead of a script: each step is a host event (a key pressed, a character typed, ...) or a
+// check that runs when the program is idle, so a test can look at the screen and the controls
+// while a modal dialog is open. When the steps run out the host asks the program to close, as the
+// end of a script does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@
 #include "platform/host/host.h"
 #include "platform/platform.h"
 #include "platform/screen_image.h"
-#include "support/temp_folder.h"
+#include "support/platform_fixture.h"
 
 class StepHost : public Host {
 public:
@@ -116,28 +117,9 @@ private:
 
 class DialogFixture {
 public:
-    DialogFixture() {
-        traceFile = open_memstream(&traceBuffer, &traceSize);
-        PlatformConfig config;
-        config.home = folder.Path();
-        config.trace = traceFile;
-        platform = std::make_unique<Platform>(host, config);
-    }
-    ~DialogFixture() {
-        platform.reset();
-        std::fclose(traceFile);
-        std::free(traceBuffer);
-    }
-    DialogFixture(const DialogFixture&) = delete;
-    DialogFixture& operator=(const DialogFixture&) = delete;
-
     std::vector<std::string> TraceLines(const std::string& containing = "") {
-        std::fflush(traceFile);
         std::vector<std::string> lines;
-        const std::string text(traceBuffer, traceSize);
-        for (size_t start = 0, end; start < text.size(); start = end + 1) {
-            end = text.find('\n', start);
-            std::string line = text.substr(start, end - start);
+        for (std::string line : platform.TraceLines()) {
             // Without the virtual time in front.
             line = line.substr(line.find(' ') + 1);
             if (line.find(containing) != std::string::npos) {
@@ -148,14 +130,11 @@ public:
     }
 
     StepHost host;
-    TempFolder folder;
-    Platform& GetPlatform() { return *platform; }
-    DialogManager& Dialogs() { return platform->Dialogs(); }
-    Display& GetDisplay() { return platform->GetDisplay(); }
+    Platform& GetPlatform() { return platform.GetPlatform(); }
+    DialogManager& Dialogs() { return GetPlatform().Dialogs(); }
+    Display& GetDisplay() { return platform.GetDisplay(); }
+    const std::string& Home() const { return platform.Home(); }
 
 private:
-    FILE* traceFile = nullptr;
-    char* traceBuffer = nullptr;
-    size_t traceSize = 0;
-    std::unique_ptr<Platform> platform;
+    PlatformFixture platform{{.host = &host}};
 };
