@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/pointer_dispatch.h"
 #include "app/screen_objects.h"
 #include "app/surfaces.h"
 #include "app/window_dispatch.h"
@@ -114,6 +115,20 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             if (built) {
                 OnKeyDown(static_cast<UINT>(wParam));
             }
+            return 0;
+        case WM_LBUTTONDOWN:
+            if (built) {
+                OnPointerDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (built) {
+                OnPointerUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            }
+            return 0;
+        case WM_MOUSEMOVE:
+            // Nothing on the two screens follows a moving pointer: only where it goes down and
+            // where it lets go count.
             return 0;
         default:
             if (built && OnCommand(message) != 0) {

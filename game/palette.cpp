@@ -83,6 +83,17 @@ void Palette::ClearMarks() {
     }
 }
 
+int32_t Palette::ColourAt(int32_t pointX, int32_t pointY) const {
+    const int32_t right = MARK_X + (crossMarker != nullptr ? crossMarker->width : 0);
+    for (int32_t i = 0; i < colourCount; ++i) {
+        const int32_t top = y - step * i;
+        if (pegs[i] != nullptr && pointX >= x && pointX < right && pointY >= top && pointY < top + pegs[i]->height) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 void Palette::Draw(Surface& surface) const {
     for (int32_t i = 0; i < colourCount; ++i) {
         if (uses[i] < maxUses && pegs[i] != nullptr) {

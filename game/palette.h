@@ -44,6 +44,9 @@ public:
     // Available colours at (x, y - step i), then each colour's mark; used-up colours leave their
     // place empty but keep showing their mark.
     void Draw(Surface& surface) const;
+    // The colour of the level whose row holds the screen point: its peg's place (empty or not)
+    // and on to the right across the cursor and the mark; -1 elsewhere.
+    int32_t ColourAt(int32_t pointX, int32_t pointY) const;
 
     PegType* pegs[MAX_COLOURS];
     int32_t uses[MAX_COLOURS];

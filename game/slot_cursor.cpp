@@ -34,6 +34,19 @@ void SlotCursor::Previous() {
     index = index <= 0 ? slotCount - 1 : index - 1;
 }
 
+int32_t SlotCursor::SlotAt(int32_t pointX, int32_t pointY) const {
+    if (pointY < y || pointY >= y + height) {
+        return -1;
+    }
+    for (int32_t slot = 0; slot < slotCount; ++slot) {
+        const int32_t left = x + step * slot;
+        if (pointX >= left && pointX < left + width) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
 void SlotCursor::Draw(Surface& surface) const {
     BlitKeyed(surface, x + step * index, y, width, height, sprite, nativeKeyColour, 0, 0);
 }

@@ -20,6 +20,8 @@ public:
     void Previous();
     // The sprite keyed at (x + step * index, y).
     void Draw(Surface& surface) const;
+    // The slot whose frame holds the screen point, or -1.
+    int32_t SlotAt(int32_t pointX, int32_t pointY) const;
 
     Sprite* sprite;  // not owned
     int32_t width;

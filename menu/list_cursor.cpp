@@ -53,6 +53,22 @@ void ListCursor::MoveDown(int32_t byIndex) {
 }
 
 void ListCursor::Draw(Surface& surface) const {
-    const int32_t top = upward != 0 ? y - step * index : y + step * index;
-    BlitKeyed(surface, x, top, cellWidth, cellHeight, sprite, nativeKeyColour, 0, 0);
+    BlitKeyed(surface, x, ItemTop(index), cellWidth, cellHeight, sprite, nativeKeyColour, 0, 0);
+}
+
+int32_t ListCursor::ItemTop(int32_t item) const {
+    return upward != 0 ? y - step * item : y + step * item;
+}
+
+int32_t ListCursor::ItemAt(int32_t pointX, int32_t pointY) const {
+    if (pointX < x || pointX >= x + cellWidth) {
+        return -1;
+    }
+    for (int32_t item = 0; item < count; ++item) {
+        const int32_t top = ItemTop(item);
+        if (pointY >= top && pointY < top + cellHeight) {
+            return item;
+        }
+    }
+    return -1;
 }

@@ -23,6 +23,8 @@ public:
     void MoveDown(int32_t byIndex);
     // Keyed blit of the cursor cell over the current item.
     void Draw(Surface& surface) const;
+    // The item whose cursor cell holds the screen point, or -1 (the gap between cells included).
+    int32_t ItemAt(int32_t pointX, int32_t pointY) const;
 
     const Sprite* sprite;
     int32_t cellWidth;
@@ -33,4 +35,7 @@ public:
     int32_t count = 0;
     int32_t index = 0;
     int32_t upward = 0;
+
+private:
+    int32_t ItemTop(int32_t item) const;
 };

@@ -65,6 +65,18 @@ int32_t MenuScreen::Select() {
     return command;
 }
 
+int32_t MenuScreen::LineAt(int32_t pointX, int32_t pointY) {
+    if (cursor == nullptr) {
+        return -1;
+    }
+    const int32_t line = cursor->ItemAt(pointX, pointY);
+    if (line < 0 || line >= commands.Count()) {
+        return -1;
+    }
+    commands.SeekTo(static_cast<uint32_t>(line));
+    return commands.CurrentValue(0) != 0 ? line : -1;
+}
+
 void MenuScreen::Hide(int32_t showParent) {
     visible = 0;
     if (showParent != 0 && parent != nullptr) {

@@ -29,6 +29,8 @@ public:
     void MoveDown();
     // Posts the command of the line under the cursor; returns it, or 0 when nothing was posted.
     int32_t Select();
+    // The line at a screen point that has a command, or -1 (an inert line, the gap between lines).
+    int32_t LineAt(int32_t pointX, int32_t pointY);
     // Hides the menu; with showParent set its parent (if any) becomes visible.
     void Hide(int32_t showParent);
     // The picture and the cursor, only while visible.

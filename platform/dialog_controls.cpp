@@ -360,6 +360,27 @@ LRESULT DialogManager::HandleEdit(Control& control, UINT message, WPARAM wParam,
                 Changed(window);
             }
             return 0;
+        case WM_LBUTTONDOWN:
+            // The caret goes between the two letters nearest the point.
+            if (!readOnly && (control.style & ES_MULTILINE) == 0) {
+                const std::u16string_view all(edit.Text());
+                const int wanted = GET_X_LPARAM(lParam) - ScreenRectOf(window).left + control.scrollX;
+                int best = 0;
+                int bestDistance = INT_MAX;
+                for (int at = 0; at <= static_cast<int>(all.size()); ++at) {
+                    if (!edit.IsCaretPlace(at)) {
+                        continue;
+                    }
+                    const int distance = std::abs(text.Width(all.substr(0, static_cast<size_t>(at))) - wanted);
+                    if (distance < bestDistance) {
+                        best = at;
+                        bestDistance = distance;
+                    }
+                }
+                edit.Select(best, best);
+                Changed(window);
+            }
+            return 0;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             control.focused = message == WM_SETFOCUS;

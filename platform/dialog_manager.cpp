@@ -22,6 +22,10 @@ bool IsKeyMessage(UINT message) {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR;
 }
 
+bool IsPointerMessage(UINT message) {
+    return message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP || message == WM_MOUSEWHEEL;
+}
+
 }  // namespace
 
 DialogManager::DialogManager(WindowManager& windowManager, Display& screen, ResourceStore& store, Trace& traceOut)
@@ -220,8 +224,12 @@ INT_PTR DialogManager::RunModal(const void* dialogTemplate, HWND owner, DLGPROC 
                 HWND focus = windows.GetFocus();
                 message.hwnd = focus != nullptr && DialogOwning(focus) == &dialog ? focus : window;
             }
+            if (IsPointerMessage(message.message)) {
+                // So does the pointer, wherever on the screen it is: the dialog is modal.
+                message.hwnd = window;
+            }
         }
-        if (TranslateDialogKey(dialog, message)) {
+        if (TranslateDialogKey(dialog, message) || TranslateDialogPointer(dialog, message)) {
             continue;
         }
         windows.Dispatch(&message);
@@ -331,18 +339,33 @@ void DialogManager::SendBackToFocusWindow(UINT /*message*/, WPARAM /*wParam*/, L
     windows.Send(focus, WM_KEYUP, VK_BACK, static_cast<LPARAM>(0xC0000001u));
 }
 
+void DialogManager::PressSoftKey(Dialog& dialog, size_t index) {
+    if (dialog.menuBar != nullptr && index < dialog.bar.buttons.size() &&
+        (dialog.bar.buttons[index].state & TBSTATE_ENABLED) != 0) {
+        SendCommand(dialog, static_cast<int>(dialog.bar.buttons[index].command));
+    }
+}
+
 void DialogManager::SendCommand(Dialog& dialog, int command) {
     windows.Send(dialog.window, WM_COMMAND, static_cast<WPARAM>(static_cast<WORD>(command)), 0);
 }
 
 void DialogManager::Scroll(Dialog& dialog, int lines) {
+    ScrollTo(dialog, dialog.scroll + lines * std::max(text.LineHeight(), 1));
+}
+
+void DialogManager::ScrollTo(Dialog& dialog, int offset) {
     const int clientHeight = dialog.client.bottom - dialog.client.top;
     const int most = std::max(dialog.contentHeight - clientHeight, 0);
-    const int scroll = std::clamp(dialog.scroll + lines * std::max(text.LineHeight(), 1), 0, most);
+    const int scroll = std::clamp(offset, 0, most);
     if (scroll != dialog.scroll) {
         dialog.scroll = scroll;
         Changed(dialog.window);
     }
+}
+
+bool DialogManager::Scrolls(const Dialog& dialog) const {
+    return (dialog.layout.style & WS_VSCROLL) != 0 && dialog.contentHeight > dialog.client.bottom - dialog.client.top;
 }
 
 // The keys a dialog takes before its controls: the soft keys give their commands, Back gives
@@ -356,14 +379,11 @@ bool DialogManager::TranslateDialogKey(Dialog& dialog, const MSG& message) {
     const auto key = static_cast<UINT>(message.wParam);
     switch (key) {
         case VK_F1:
-        case VK_F2: {
-            const size_t index = key == VK_F1 ? 0 : 1;
-            if (down && dialog.menuBar != nullptr && index < dialog.bar.buttons.size() &&
-                (dialog.bar.buttons[index].state & TBSTATE_ENABLED) != 0) {
-                SendCommand(dialog, static_cast<int>(dialog.bar.buttons[index].command));
+        case VK_F2:
+            if (down) {
+                PressSoftKey(dialog, key == VK_F1 ? 0 : 1);
             }
             return true;
-        }
         case VK_ESCAPE: {
             auto found = dialog.bar.overrides.find(VK_ESCAPE);
             const DWORD flags = dialog.menuBar != nullptr && found != dialog.bar.overrides.end() ? found->second : 0;
@@ -392,9 +412,7 @@ bool DialogManager::TranslateDialogKey(Dialog& dialog, const MSG& message) {
         }
         case VK_UP:
         case VK_DOWN: {
-            const bool scrolls = (dialog.layout.style & WS_VSCROLL) != 0 &&
-                                 dialog.contentHeight > dialog.client.bottom - dialog.client.top;
-            if (!scrolls) {
+            if (!Scrolls(dialog)) {
                 return false;
             }
             if (down) {

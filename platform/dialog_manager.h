@@ -101,6 +101,12 @@ private:
         SoftKeyBar bar;
         std::vector<uint32_t> screenBefore;  // what the screen showed when the dialog opened
         Canvas* canvas = nullptr;            // set while the dialog is being painted
+        // The pointer while it is down: the soft key it went down on (-1: none), or the page
+        // dragged from pressY while the scroll was pressScroll.
+        bool pressed = false;
+        int pressedKey = -1;
+        int pressY = 0;
+        int pressScroll = 0;
     };
 
     static DialogManager* Of();
@@ -123,8 +129,13 @@ private:
 
     // The loop and the keys (dialog_manager.cpp).
     bool TranslateDialogKey(Dialog& dialog, const MSG& message);
+    // The pointer in a dialog (dialog_pointer.cpp): soft keys, dragging and the wheel, fields.
+    bool TranslateDialogPointer(Dialog& dialog, const MSG& message);
+    void PressSoftKey(Dialog& dialog, size_t index);
     void SendCommand(Dialog& dialog, int command);
     void Scroll(Dialog& dialog, int lines);
+    void ScrollTo(Dialog& dialog, int offset);
+    bool Scrolls(const Dialog& dialog) const;
     LRESULT HandleDialog(Dialog& dialog, UINT message, WPARAM wParam, LPARAM lParam);
     void Changed(HWND window);
 

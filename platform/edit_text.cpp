@@ -46,6 +46,11 @@ void EditText::Select(int start, int end) {
     caret = end;
 }
 
+bool EditText::IsCaretPlace(int at) const {
+    const int size = static_cast<int>(text.size());
+    return at >= 0 && at <= size && !(at > 0 && at < size && IsLow(text[at]) && IsHigh(text[at - 1]));
+}
+
 void EditText::DeleteSelection() {
     const int start = SelectionStart();
     text.erase(static_cast<size_t>(start), static_cast<size_t>(SelectionEnd() - start));

@@ -23,6 +23,9 @@ public:
     // start -1 removes the selection; end -1 (or past the text) means the end of the text. The
     // caret goes to end.
     void Select(int start, int end);
+    // Whether the caret may stand at a position: inside the text and never between the halves
+    // of a pair.
+    bool IsCaretPlace(int at) const;
 
     // A typed character: replaces the selection, then inserts at the caret when the limit allows.
     // Control characters are not text; backspace (8) deletes. Returns true when the text changed.

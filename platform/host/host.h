@@ -34,6 +34,15 @@ struct HostEvent {
     int x = 0;
     int y = 0;
     int wheel = 0;
+
+    // A pointer event at a screen point.
+    static HostEvent Pointer(Kind kind, int pointX, int pointY) {
+        HostEvent event;
+        event.kind = kind;
+        event.x = pointX;
+        event.y = pointY;
+        return event;
+    }
 };
 
 class Host {

@@ -112,6 +112,28 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// What a dialog procedure heard from the steps in a platform of its own, after its opening and
+// before the close that the end of the steps brings to every run.
+template <typename Steps>
+std::vector<std::string> HeardIn(const char* page, UINT bar, bool overrideBack, Steps steps) {
+    DialogFixture fixture;
+    Recorder each;
+    each.bar = bar;
+    each.overrideBack = overrideBack;
+    Recorder* before = recorder;
+    recorder = &each;
+    steps(fixture.host);
+    DialogBoxIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(page), nullptr, RecordingProc, 0);
+    recorder = before;
+    std::vector<std::string> heard(each.log.begin() + 1, each.log.end());
+    EXPECT_FALSE(heard.empty());
+    if (!heard.empty()) {
+        EXPECT_EQ(heard.back(), "close");
+        heard.pop_back();
+    }
+    return heard;
+}
+
 class DialogManagerTest : public ::testing::Test {
 protected:
     DialogManagerTest() {
@@ -215,21 +237,137 @@ TEST_F(DialogManagerTest, SoftKeysBackAndActionGiveTheirCommands) {
         {"soft key from a field", SMALL, HELP_BAR, false, VK_F1, {"command:40032"}},
     };
     for (const auto& c : cases) {
-        DialogFixture fixture;
-        Recorder each;
-        each.bar = c.bar;
-        each.overrideBack = c.overrideBack;
-        recorder = &each;
-        fixture.host.Key(c.key);
-        DialogBoxIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(c.page), nullptr, RecordingProc, 0);
-        std::vector<std::string> heard(each.log.begin() + 1, each.log.end());
-        // The host closes the program at the end: that WM_CLOSE ends every case.
-        ASSERT_FALSE(heard.empty()) << c.what;
-        EXPECT_EQ(heard.back(), "close") << c.what;
-        heard.pop_back();
-        EXPECT_EQ(heard, c.heard) << c.what;
+        EXPECT_EQ(HeardIn(c.page, c.bar, c.overrideBack, [&](StepHost& host) { host.Key(c.key); }), c.heard) << c.what;
     }
-    recorder = &r;
+}
+
+// The soft-key labels are buttons: a tap that goes down and lets go on the same half of the bar
+// gives its command, anything else gives none.
+TEST_F(DialogManagerTest, TappingASoftKeyLabelGivesItsCommand) {
+    const RECT left = f.Dialogs().SoftKeyRect(0);
+    const RECT right = f.Dialogs().SoftKeyRect(1);
+    const POINT onLeft{left.left + 3, left.bottom - 1};
+    const POINT onRight{right.right - 1, right.top};
+    const POINT onPage{88, 60};
+    const struct {
+        const char* what;
+        UINT bar;
+        POINT down;
+        POINT up;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"left label", HELP_BAR, onLeft, onLeft, {"command:40032"}},
+        {"right label", HELP_BAR, onRight, onRight, {"command:40045"}},
+        {"slid from one label to the other", HELP_BAR, onLeft, onRight, {}},
+        {"slid off the label", HELP_BAR, onLeft, onPage, {}},
+        {"slid onto a label", HELP_BAR, onPage, onLeft, {}},
+        {"a bar with one key", ABOUT_BAR, onRight, onRight, {}},
+        {"no bar", 0, onLeft, onLeft, {}},
+    };
+    for (const auto& c : cases) {
+        auto steps = [&](StepHost& host) {
+            host.Pointer(HostEvent::Kind::PointerDown, c.down.x, c.down.y);
+            host.Pointer(HostEvent::Kind::PointerUp, c.up.x, c.up.y);
+        };
+        EXPECT_EQ(HeardIn(PLAIN, c.bar, false, steps), c.heard) << c.what;
+    }
+}
+
+// A drag moves the page by the whole lines the pointer has travelled, with the frames as many
+// presses of Up or Down give; the wheel turns it a line a notch.
+TEST_F(DialogManagerTest, DraggingAndTheWheelScrollAsUpAndDown) {
+    r.bar = HELP_BAR;
+    const int line = f.Dialogs().Text().LineHeight();
+    auto scroll = [&] { return f.Dialogs().ScrollOffset(f.Dialogs().ActiveDialog()); };
+    auto drag = [&](int from, int to) {
+        f.host.Pointer(HostEvent::Kind::PointerDown, 88, from);
+        for (int y = from; y != to;) {
+            y += to > from ? 1 : -1;
+            f.host.Pointer(HostEvent::Kind::PointerMove, 88, y);
+        }
+        f.host.Pointer(HostEvent::Kind::PointerUp, 88, to);
+    };
+    int shownBefore = 0;
+    int keyFrames = 0;
+    f.host.Check([&] { shownBefore = f.host.Shown(); });
+    f.host.Key(VK_DOWN, 3);
+    f.host.Check([&] {
+        EXPECT_EQ(scroll(), 3 * line);
+        keyFrames = f.host.Shown() - shownBefore;
+    });
+    f.host.Key(VK_UP, 3);
+    f.host.Check([&] { shownBefore = f.host.Shown(); });
+    // Up the screen by three lines and a bit: the page follows by three lines.
+    drag(150, 150 - 3 * line - (line - 1));
+    f.host.Check([&] {
+        EXPECT_EQ(scroll(), 3 * line);
+        EXPECT_EQ(f.host.Shown() - shownBefore, keyFrames) << "one frame a line, as the keys give";
+    });
+    // Down the screen by a line less than it went: the page comes back by that much, not further.
+    drag(100, 100 + 2 * line);
+    f.host.Check([&] { EXPECT_EQ(scroll(), line); });
+    drag(20, 200);  // past the top: held there
+    f.host.Check([&] { EXPECT_EQ(scroll(), 0); });
+    f.host.Pointer(HostEvent::Kind::Wheel, 88, 100, -2);  // towards the user: down the page
+    f.host.Check([&] { EXPECT_EQ(scroll(), 2 * line); });
+    f.host.Pointer(HostEvent::Kind::Wheel, 88, 100, 1);
+    f.host.Check([&] { EXPECT_EQ(scroll(), line); });
+    // A press on a soft-key label drags nothing.
+    drag(f.Dialogs().SoftKeyRect(1).top, 20);
+    f.host.Check([&] { EXPECT_EQ(scroll(), line); });
+    Run(TALL);
+
+    // A page that does not scroll stays where it is.
+    DialogFixture fixed;
+    fixed.host.Pointer(HostEvent::Kind::PointerDown, 88, 150);
+    fixed.host.Pointer(HostEvent::Kind::PointerMove, 88, 20);
+    fixed.host.Pointer(HostEvent::Kind::PointerUp, 88, 20);
+    fixed.host.Pointer(HostEvent::Kind::Wheel, 88, 100, -3);
+    fixed.host.Check([&] { EXPECT_EQ(fixed.Dialogs().ScrollOffset(fixed.Dialogs().ActiveDialog()), 0); });
+    DialogBoxIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(TALL_FIXED), nullptr, RecordingProc, 0);
+}
+
+// A tap in a field being typed into puts the caret between the two letters nearest the point,
+// with no selection left, and never between the halves of a pair.
+TEST_F(DialogManagerTest, ATapInAFieldPutsTheCaretThere) {
+    const TextRenderer& text = f.Dialogs().Text();
+    struct Case {
+        const char* what;
+        std::u16string before;  // the text left of the point
+        int shift;              // pixels right of the end of that text
+        int caret;
+    };
+    const int pair = text.Width(u"\U0001F600");
+    const Case cases[] = {
+        {"at the left edge", u"", 0, 0},
+        {"just after a letter", u"ab", 1, 2},
+        {"just before a letter", u"ab", -1, 2},
+        {"within a pair's first half", u"abc", pair / 2 - 1, 3},
+        {"within a pair's second half", u"abc", pair / 2 + 1, 5},
+        {"beyond the text", u"abc\U0001F600d", 20, 6},
+    };
+    // Once the dialog is open its field's place is known: the taps and their checks go in then.
+    f.host.Check([&] {
+        const RECT field = f.Dialogs().ScreenRectOf(Item(6));
+        SetWindowTextW(Item(6), u"abc\U0001F600d");
+        SendMessageW(Item(6), EM_SETSEL, 0, -1);
+        const int y = static_cast<int>(field.top) + 2;
+        for (const Case& c : cases) {
+            const int x = static_cast<int>(field.left) + text.Width(c.before) + c.shift;
+            f.host.Tap(std::min(x, static_cast<int>(field.right) - 1), y);
+            f.host.Check([&] {
+                const EditText* edit = f.Dialogs().EditState(Item(6));
+                ASSERT_NE(edit, nullptr);
+                EXPECT_EQ(edit->Caret(), c.caret) << c.what;
+                EXPECT_FALSE(edit->HasSelection()) << c.what;
+            });
+        }
+        // What is typed next goes in at the caret.
+        f.host.Tap(static_cast<int>(field.left) + text.Width(u"a"), y);
+        f.host.Type(u"X");
+        f.host.Check([&] { EXPECT_EQ(f.Dialogs().EditState(Item(6))->Text(), u"aXbc\U0001F600d"); });
+    });
+    Run(SMALL);
 }
 
 TEST_F(DialogManagerTest, ClosingTheProgramClosesTheDialogFirst) {

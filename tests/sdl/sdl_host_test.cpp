@@ -93,6 +93,34 @@ protected:
         SDL_PushEvent(&event);
     }
 
+    // A mouse or finger event at a point of the window (fingers as fractions of its size).
+    void PushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.windowID = host.Window().Id();
+            event.motion.which = which;
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.windowID = host.Window().Id();
+            event.button.which = which;
+            event.button.button = button;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        SDL_PushEvent(&event);
+    }
+    void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.windowID = host.Window().Id();
+        event.tfinger.fingerId = finger;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        SDL_PushEvent(&event);
+    }
+
     SdlHost host;
 };
 
@@ -372,6 +400,58 @@ TEST_F(SdlHostTest, AResizedWindowLetterboxesTheLargestWholeScale) {
     ASSERT_EQ(width, newWidth);
     ASSERT_EQ(height, newHeight);
     ExpectPatternAt(shown, width, height, 2, (newWidth - SCREEN_WIDTH * 2) / 2, (newHeight - SCREEN_HEIGHT * 2) / 2);
+}
+
+// The mouse's left button and the first finger are one pointer, in pixels of the handset screen
+// whatever the window's size: at scale 2, and letterboxed in a window resized off the scale.
+TEST_F(SdlHostTest, MouseAndFingerBecomeOnePointerInScreenPixels) {
+    // Window pixels at scale 2: (21, 41) is screen pixel (10, 20).
+    PushMouse(SDL_MOUSEMOTION, 5, 5);  // no press: no pointer event
+    PushMouse(SDL_MOUSEBUTTONDOWN, 21, 41);
+    PushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);                 // a finger while the mouse is down: not another
+    PushMouse(SDL_MOUSEBUTTONDOWN, 30, 30, SDL_BUTTON_RIGHT);  // nor the other buttons
+    PushMouse(SDL_MOUSEMOTION, 100, 201);
+    PushMouse(SDL_MOUSEMOTION, 400, -9);  // dragged off the window: held at the screen's edge
+    PushMouse(SDL_MOUSEBUTTONUP, 30, 30, SDL_BUTTON_RIGHT);
+    PushMouse(SDL_MOUSEBUTTONUP, 351, 439);
+    EXPECT_EQ(Drain(), (std::vector<std::string>{"press 10,20", "move 50,100", "move 175,0", "release 175,219"}));
+
+    // The first finger down is the pointer; a second one, and SDL's mouse copy of a finger, are not.
+    PushFinger(SDL_FINGERDOWN, 3, 0.25f, 0.5f);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 88, 220, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
+    PushFinger(SDL_FINGERDOWN, 4, 0.75f, 0.75f);
+    PushFinger(SDL_FINGERMOTION, 4, 0.8f, 0.8f);
+    PushFinger(SDL_FINGERMOTION, 3, 0.25f, 0.25f);
+    PushFinger(SDL_FINGERUP, 4, 0.8f, 0.8f);
+    PushFinger(SDL_FINGERUP, 3, 0.5f, 0.25f);
+    EXPECT_EQ(Drain(), (std::vector<std::string>{"press 44,110", "move 44,55", "release 88,55"}));
+
+    // Letterboxed: scale 2 in a window 41 pixels wider and 31 taller, bars on every side.
+    SDL_SetWindowSize(host.Window().Handle(), SCREEN_WIDTH * 3 + 41, SCREEN_HEIGHT * 2 + 31);
+    Drain();
+    const int left = (SCREEN_WIDTH * 3 + 41 - SCREEN_WIDTH * 2) / 2;
+    const int top = (SCREEN_HEIGHT * 2 + 31 - SCREEN_HEIGHT * 2) / 2;
+    PushMouse(SDL_MOUSEBUTTONDOWN, left - 10, top + 10);  // on the bars: nothing
+    PushMouse(SDL_MOUSEBUTTONUP, left - 10, top + 10);
+    PushMouse(SDL_MOUSEBUTTONDOWN, left + 2 * SCREEN_WIDTH + 4, top + 10);
+    PushMouse(SDL_MOUSEBUTTONUP, left + 2 * SCREEN_WIDTH + 4, top + 10);
+    PushMouse(SDL_MOUSEBUTTONDOWN, left, top);
+    PushMouse(SDL_MOUSEBUTTONUP, left + 2 * 175 + 1, top + 2 * 219 + 1);
+    EXPECT_EQ(Drain(), (std::vector<std::string>{"press 0,0", "release 175,219"}));
+}
+
+TEST_F(SdlHostTest, TheWheelTurnsWhereTheMouseIs) {
+    PushMouse(SDL_MOUSEMOTION, 100, 200);
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = host.Window().Id();
+    event.wheel.y = 2;
+    SDL_PushEvent(&event);
+    event.wheel.y = 1;
+    event.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling: the same turn, reversed
+    SDL_PushEvent(&event);
+    std::vector<std::string> seen = Drain();
+    EXPECT_EQ(seen, (std::vector<std::string>{"wheel 2", "wheel -1"}));
 }
 
 // The window shows a 16-bit frame exactly as the headless host's shot picture has it, in every

@@ -42,6 +42,16 @@ public:
             steps.push_back(Step{event, nullptr});
         }
     }
+    // The pointer at a screen point; a wheel turn carries its notches.
+    void Pointer(HostEvent::Kind kind, int x, int y, int wheel = 0) {
+        HostEvent event = HostEvent::Pointer(kind, x, y);
+        event.wheel = wheel;
+        steps.push_back(Step{event, nullptr});
+    }
+    void Tap(int x, int y) {
+        Pointer(HostEvent::Kind::PointerDown, x, y);
+        Pointer(HostEvent::Kind::PointerUp, x, y);
+    }
     void Event(HostEvent::Kind kind, UINT key = 0) {
         HostEvent event;
         event.kind = kind;

@@ -177,14 +177,6 @@ HeadlessHost::Read HeadlessHost::ReadLine(std::string& line) {
     }
 }
 
-void HeadlessHost::QueuePointer(HostEvent::Kind kind, int x, int y, std::deque<HostEvent>& into) {
-    HostEvent event;
-    event.kind = kind;
-    event.x = x;
-    event.y = y;
-    into.push_back(event);
-}
-
 void HeadlessHost::Start(const ScriptCommand& command) {
     switch (command.kind) {
         case ScriptCommand::Kind::Key:
@@ -200,27 +192,27 @@ void HeadlessHost::Start(const ScriptCommand& command) {
             }
             break;
         case ScriptCommand::Kind::Tap:
-            QueuePointer(HostEvent::Kind::PointerDown, command.x0, command.y0, pending);
+            pending.push_back(HostEvent::Pointer(HostEvent::Kind::PointerDown, command.x0, command.y0));
             if (command.ms > 0) {
                 // Held: the clock runs on as `wait` runs it, then the pointer lets go.
                 waiting = true;
                 waitUntil = now + command.ms;
-                QueuePointer(HostEvent::Kind::PointerUp, command.x0, command.y0, afterWait);
+                afterWait.push_back(HostEvent::Pointer(HostEvent::Kind::PointerUp, command.x0, command.y0));
             } else {
-                QueuePointer(HostEvent::Kind::PointerUp, command.x0, command.y0, pending);
+                pending.push_back(HostEvent::Pointer(HostEvent::Kind::PointerUp, command.x0, command.y0));
             }
             break;
         case ScriptCommand::Kind::Drag: {
             // A move at every pixel along the longer side, as a steady hand gives them.
-            QueuePointer(HostEvent::Kind::PointerDown, command.x0, command.y0, pending);
+            pending.push_back(HostEvent::Pointer(HostEvent::Kind::PointerDown, command.x0, command.y0));
             const int dx = command.x1 - command.x0;
             const int dy = command.y1 - command.y0;
             const int steps = std::max(std::abs(dx), std::abs(dy));
             for (int step = 1; step <= steps; ++step) {
-                QueuePointer(HostEvent::Kind::PointerMove, command.x0 + dx * step / steps,
-                             command.y0 + dy * step / steps, pending);
+                pending.push_back(HostEvent::Pointer(HostEvent::Kind::PointerMove, command.x0 + dx * step / steps,
+                                                     command.y0 + dy * step / steps));
             }
-            QueuePointer(HostEvent::Kind::PointerUp, command.x1, command.y1, pending);
+            pending.push_back(HostEvent::Pointer(HostEvent::Kind::PointerUp, command.x1, command.y1));
             break;
         }
         case ScriptCommand::Kind::Wait:

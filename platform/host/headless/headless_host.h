@@ -49,7 +49,6 @@ private:
     bool TakeWake();
     void Start(const ScriptCommand& command);
     void Fail(const std::string& message);
-    void QueuePointer(HostEvent::Kind kind, int x, int y, std::deque<HostEvent>& into);
 
     int fd;
     bool ownsFd;

@@ -231,6 +231,17 @@ void SdlHost::Translate(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP:
             OnButton(event.cbutton, false);
             break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            OnPointer(event);
+            break;
+        case SDL_MOUSEWHEEL:
+            OnWheel(event.wheel);
+            break;
         case SDL_QUIT:
             // The close button (SDL turns closing the only window into a quit request) or the
             // desktop session ending.
@@ -377,4 +388,59 @@ void SdlHost::OnButton(const SDL_ControllerButtonEvent& button, bool down) {
     }
     heldButtons[id] = handsetKey;
     Queue(HostEvent::Kind::KeyDown, handsetKey);
+}
+
+void SdlHost::OnPointer(const SDL_Event& event) {
+    const bool mouse =
+        event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_MOUSEMOTION;
+    // SDL also gives a finger as a mouse; the finger itself is taken, so its copy is left out.
+    if (mouse && (event.type == SDL_MOUSEMOTION ? event.motion.which : event.button.which) == SDL_TOUCH_MOUSEID) {
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    const bool onScreen = window.ScreenPoint(event, x, y);
+    if (event.type == SDL_MOUSEMOTION && onScreen) {
+        mouseX = x;
+        mouseY = y;
+    }
+    const bool ours =
+        mouse ? pointer == Pointer::Mouse : pointer == Pointer::Finger && event.tfinger.fingerId == pointerFinger;
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_FINGERDOWN:
+            // One pointer: a second finger, or the mouse while a finger is down, is not another.
+            if (pointer != Pointer::Up || !onScreen || (mouse && event.button.button != SDL_BUTTON_LEFT)) {
+                return;
+            }
+            pointer = mouse ? Pointer::Mouse : Pointer::Finger;
+            pointerFinger = mouse ? 0 : event.tfinger.fingerId;
+            pending.push_back(HostEvent::Pointer(HostEvent::Kind::PointerDown, x, y));
+            break;
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERMOTION:
+            // Off the picture the point stays at its edge, so a drag goes on to the end.
+            if (ours) {
+                pending.push_back(HostEvent::Pointer(HostEvent::Kind::PointerMove, x, y));
+            }
+            break;
+        default:
+            if (ours && (!mouse || event.button.button == SDL_BUTTON_LEFT)) {
+                pointer = Pointer::Up;
+                pending.push_back(HostEvent::Pointer(HostEvent::Kind::PointerUp, x, y));
+            }
+            break;
+    }
+}
+
+void SdlHost::OnWheel(const SDL_MouseWheelEvent& wheel) {
+    if (wheel.windowID != window.Id() || wheel.which == SDL_TOUCH_MOUSEID) {
+        return;
+    }
+    const int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+    if (notches != 0) {
+        HostEvent event = HostEvent::Pointer(HostEvent::Kind::Wheel, mouseX, mouseY);
+        event.wheel = notches;
+        pending.push_back(event);
+    }
 }

@@ -62,6 +62,9 @@ private:
     void OnControllerAdded(int deviceIndex);
     void OnControllerRemoved(SDL_JoystickID id);
     void OnButton(const SDL_ControllerButtonEvent& button, bool down);
+    // The left mouse button and the touch screen's first finger make one pointer.
+    void OnPointer(const SDL_Event& event);
+    void OnWheel(const SDL_MouseWheelEvent& wheel);
 
     SdlWindow window;
     SdlAudio audio;
@@ -78,4 +81,11 @@ private:
     SDL_Scancode unknownPress = SDL_SCANCODE_UNKNOWN;
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
     std::map<std::pair<SDL_JoystickID, int>, UINT> heldButtons;
+    // The pointer while it is down: the mouse, or the finger with that id.
+    enum class Pointer { Up, Mouse, Finger };
+    Pointer pointer = Pointer::Up;
+    SDL_FingerID pointerFinger = 0;
+    // Where the mouse was last seen over the screen: the wheel turns there.
+    int mouseX = 0;
+    int mouseY = 0;
 };

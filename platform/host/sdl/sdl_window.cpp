@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/embedded_resources.h"
@@ -56,6 +57,12 @@ int SdlWindow::SetUp(int wantedScale, bool fullscreen, std::string& error) {
     // Whole multiples of the handset screen only, centred, with black around it.
     SDL_RenderSetLogicalSize(renderer, SCREEN_WIDTH, SCREEN_HEIGHT);
     SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    // The desktop's ordinary arrow, whatever SDL's default would be; nothing reacts to hovering.
+    arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (arrow != nullptr) {
+        SDL_SetCursor(arrow);
+    }
+    SDL_ShowCursor(SDL_ENABLE);
     SDL_ShowWindow(window);
     Redraw();
     return 1;
@@ -73,6 +80,10 @@ void SdlWindow::CleanUp() {
     if (window != nullptr) {
         SDL_DestroyWindow(window);
         window = nullptr;
+    }
+    if (arrow != nullptr) {
+        SDL_FreeCursor(arrow);
+        arrow = nullptr;
     }
     textureWidth = 0;
     textureHeight = 0;
@@ -173,6 +184,46 @@ void SdlWindow::Redraw() {
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     }
     SDL_RenderPresent(renderer);
+}
+
+bool SdlWindow::ScreenPoint(const SDL_Event& event, int& x, int& y) const {
+    // The renderer's logical size is what places the picture, at its whole scale, letterboxed
+    // or full screen; the renderer also hands mouse events over in that size and finger events
+    // as fractions of it. So the geometry that draws the picture is the one that reads the point.
+    float screenX = 0;
+    float screenY = 0;
+    Uint32 windowId = 0;
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            screenX = static_cast<float>(event.button.x);
+            screenY = static_cast<float>(event.button.y);
+            windowId = event.button.windowID;
+            break;
+        case SDL_MOUSEMOTION:
+            screenX = static_cast<float>(event.motion.x);
+            screenY = static_cast<float>(event.motion.y);
+            windowId = event.motion.windowID;
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            screenX = event.tfinger.x * SCREEN_WIDTH;
+            screenY = event.tfinger.y * SCREEN_HEIGHT;
+            // A touch screen that is not the window's (a tablet) reports no window.
+            windowId = event.tfinger.windowID != 0 ? event.tfinger.windowID : Id();
+            break;
+        default:
+            return false;
+    }
+    if (window == nullptr || windowId != Id()) {
+        return false;
+    }
+    const int pointX = static_cast<int>(std::floor(screenX));
+    const int pointY = static_cast<int>(std::floor(screenY));
+    x = std::clamp(pointX, 0, SCREEN_WIDTH - 1);
+    y = std::clamp(pointY, 0, SCREEN_HEIGHT - 1);
+    return pointX == x && pointY == y;
 }
 
 bool SdlWindow::IsFullscreen() const {

@@ -38,6 +38,10 @@ public:
     int Scale() const { return scale; }
     bool IsFullscreen() const;
 
+    // Where a mouse or finger event lies on the handset screen, in its pixels, held to its edges;
+    // false when the event's point is off the picture (on the black bars) or not in this window.
+    bool ScreenPoint(const SDL_Event& event, int& x, int& y) const;
+
     // What the window shows now, 0x00RRGGBB, output size; for checking the picture.
     int ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height);
 
@@ -52,6 +56,7 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    SDL_Cursor* arrow = nullptr;
     int textureWidth = 0;
     int textureHeight = 0;
     bool hasImage = false;
