@@ -5,16 +5,11 @@ set(COLVANTA_DIALOG_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE F
 if(NOT EXISTS ${COLVANTA_DIALOG_FONT})
   message(FATAL_ERROR "The dialog font ${COLVANTA_DIALOG_FONT} is missing (install fonts-dejavu-core)")
 endif()
-file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/dialog_font.S CONTENT
-"    .section .rodata
-    .balign 16
-    .global COLVANTA_DIALOG_FONT
-COLVANTA_DIALOG_FONT:
-    .incbin \"${COLVANTA_DIALOG_FONT}\"
-    .global COLVANTA_DIALOG_FONT_END
-COLVANTA_DIALOG_FONT_END:
-    .section .note.GNU-stack,\"\",@progbits
-")
+include(${CMAKE_CURRENT_LIST_DIR}/incbin.cmake)
+set(font_asm "")
+colvanta_incbin(font_asm COLVANTA_DIALOG_FONT COLVANTA_DIALOG_FONT_END ${COLVANTA_DIALOG_FONT})
+colvanta_incbin_end(font_asm)
+file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/dialog_font.S CONTENT "${font_asm}")
 add_library(colvanta_dialog_font STATIC ${CMAKE_CURRENT_BINARY_DIR}/generated/dialog_font.S)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/generated/dialog_font.S PROPERTIES OBJECT_DEPENDS
                             ${COLVANTA_DIALOG_FONT})

@@ -11,14 +11,17 @@ namespace {
 // constructed: the game's surfaces read the display record in their constructors, before main.
 DisplayMode startupDisplayMode = DisplayMode::Rgb565;
 
+#ifdef __GLIBC__
 void NoteStartupArguments(int argc, char** argv, char** /*envp*/) {
     startupDisplayMode = DisplayModeInArguments(argc, argv);
 }
 
 // glibc calls .init_array entries of the program with (argc, argv, envp); priority 101 runs this
-// before every ordinary static constructor.
+// before every ordinary static constructor. Other C libraries (the browser build's) pass nothing
+// there, and their programs run in the default mode.
 __attribute__((section(".init_array.00101"), used)) void (*const NOTE_STARTUP_ARGUMENTS)(int, char**,
                                                                                          char**) = NoteStartupArguments;
+#endif
 
 Display* CurrentDisplay() {
     Platform* platform = Platform::CurrentOrNull();

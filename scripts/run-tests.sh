@@ -25,7 +25,8 @@ build_and_test() {
 step "layers" python3 scripts/check_layers.py
 step "build and tests" build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 step "format" bash -c "$(declare -f sources); sources | xargs clang-format --dry-run --Werror"
-step "naming" bash -c "$(declare -f sources); sources | grep '\.cpp$' | grep -vE '^(tests|bench|fuzz)/' | xargs -P $jobs -n 8 clang-tidy -p build --quiet 2>/dev/null"
+# The browser host compiles only with Emscripten's headers, which the desktop build has not.
+step "naming" bash -c "$(declare -f sources); sources | grep '\.cpp$' | grep -vE '^(tests|bench|fuzz|platform/host/web)/' | xargs -P $jobs -n 8 clang-tidy -p build --quiet 2>/dev/null"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 step "sanitizers" build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DCOLVANTA_SANITIZE=ON -DCOLVANTA_BENCH=OFF

@@ -74,6 +74,10 @@ def desktop_icon_name(size):
     return "app-icon-%d.png" % size
 
 
+# The browser's home-screen icons: the web app manifest wants 192 and 512 pixels.
+WEB_ICON_SIZES = (192, 512)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -111,6 +115,10 @@ def main():
         f.write("\n".join(lines) + "\n")
     for size in DESKTOP_ICON_SIZES:
         icons.app_icon(size).save(os.path.join(out, desktop_icon_name(size)), format="PNG", optimize=False)
+    # The site takes the browser's icons as they are, so they stay out of the catalogue.
+    os.makedirs(os.path.join(out, "web"), exist_ok=True)
+    for size in WEB_ICON_SIZES:
+        icons.app_icon(size).save(os.path.join(out, "web", "icon-%d.png" % size), optimize=True)
     if not args.no_preview:
         preview.contact_sheet({n: p for n, (p, _) in pictures.items()}).save(os.path.join(out, "preview.png"), optimize=False)
     print("wrote %d resources to %s" % (len(catalogue), out))

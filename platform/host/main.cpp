@@ -26,10 +26,21 @@
 #ifdef COLVANTA_HAVE_SDL_HOST
 #include "platform/host/sdl/sdl_host.h"
 #endif
+#ifdef COLVANTA_HAVE_WEB_HOST
+#include "platform/host/web/web_host.h"
+#endif
 
 namespace {
 
 constexpr const char* VERSION = "1.0";
+
+#ifdef COLVANTA_HAVE_WEB_HOST
+// A page in a browser: no signal reaches it, no other process shares its home folder, and it has
+// no threads to watch for either.
+constexpr bool OWN_PROCESS = false;
+#else
+constexpr bool OWN_PROCESS = true;
+#endif
 
 int Refuse(const std::string& reason, int code) {
     std::fprintf(stderr, "colvanta: %s\n", reason.c_str());
@@ -116,7 +127,9 @@ int main(int argc, char** argv) {
 
     // Before any host exists, so that the desktop library keeps these handlers instead of its own.
     TerminationSignals signals;
-    signals.Install();
+    if (OWN_PROCESS) {
+        signals.Install();
+    }
 
     InstanceLock instance(home);
     bool first = instance.Acquire();
@@ -137,7 +150,9 @@ int main(int argc, char** argv) {
         headless = scripted.get();
         host = std::move(scripted);
     } else {
-#ifdef COLVANTA_HAVE_SDL_HOST
+#if defined(COLVANTA_HAVE_WEB_HOST)
+        host = CreateWebHost();
+#elif defined(COLVANTA_HAVE_SDL_HOST)
         SdlHostOptions window;
         window.scale = options.scale;
         window.fullscreen = options.fullscreen;
@@ -153,7 +168,7 @@ int main(int argc, char** argv) {
     if (scriptFd >= 0) {
         close(scriptFd);
     }
-    if (first) {
+    if (first && OWN_PROCESS) {
         instance.StartListening(*host);
     }
 

@@ -1,0 +1,46 @@
+# The browser build (emcmake cmake ...): the program compiled to WebAssembly with the web host, and
+# the static site around it in ${CMAKE_BINARY_DIR}/site: index.html, the page's script and style,
+# colvanta.js and colvanta.wasm, the web app manifest, the service worker and the icons.
+set(COLVANTA_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/platform/host/web)
+set(COLVANTA_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+
+colvanta_layer(colvanta_web platform/host/web)
+target_link_libraries(colvanta_web PUBLIC colvanta_platform)
+
+target_link_libraries(colvanta PRIVATE colvanta_web)
+target_compile_definitions(colvanta PRIVATE COLVANTA_HAVE_WEB_HOST=1)
+# Asyncify lets the program's blocking waits (the message loop, the dialogs' nested loops, Sleep)
+# hand control back to the browser; its stack keeps every frame of the deepest nesting.
+# Static data starts above 64 KiB: the handset's calls take a number below that in place of a name
+# (a resource or class number), so no string may live there.
+target_link_options(colvanta PRIVATE
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=131072 -sGLOBAL_BASE=1048576
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
+  --pre-js ${COLVANTA_WEB_DIR}/web_host_pre.js)
+set_property(TARGET colvanta APPEND PROPERTY LINK_DEPENDS ${COLVANTA_WEB_DIR}/web_host_pre.js)
+set_target_properties(colvanta PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${COLVANTA_SITE_DIR})
+
+# The page's own files, and the icons the asset generator drew.
+set(site_sources index.html colvanta.css colvanta-page.js manifest.webmanifest)
+set(site_outputs "")
+foreach(file IN LISTS site_sources)
+  add_custom_command(OUTPUT ${COLVANTA_SITE_DIR}/${file}
+                     COMMAND ${CMAKE_COMMAND} -E copy ${COLVANTA_WEB_DIR}/site/${file} ${COLVANTA_SITE_DIR}/${file}
+                     DEPENDS ${COLVANTA_WEB_DIR}/site/${file})
+  list(APPEND site_outputs ${COLVANTA_SITE_DIR}/${file})
+endforeach()
+foreach(size 192 512)
+  add_custom_command(OUTPUT ${COLVANTA_SITE_DIR}/icon-${size}.png
+                     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/res/web/icon-${size}.png
+                             ${COLVANTA_SITE_DIR}/icon-${size}.png
+                     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/res/web/icon-${size}.png)
+  list(APPEND site_outputs ${COLVANTA_SITE_DIR}/icon-${size}.png)
+endforeach()
+
+# The service worker names its cache after a digest of everything it keeps.
+add_custom_command(OUTPUT ${COLVANTA_SITE_DIR}/sw.js
+                   COMMAND ${CMAKE_COMMAND} -DSITE=${COLVANTA_SITE_DIR} -DTEMPLATE=${COLVANTA_WEB_DIR}/site/sw.js.in
+                           -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_service_worker.cmake
+                   DEPENDS colvanta ${site_outputs} ${COLVANTA_WEB_DIR}/site/sw.js.in
+                           ${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_service_worker.cmake)
+add_custom_target(colvanta_site ALL DEPENDS ${COLVANTA_SITE_DIR}/sw.js)

@@ -1,0 +1,275 @@
+// The page around the program: its command line from the address, the keyboard and the on-screen
+// keypad turned into handset keys, focus, the screen's whole-number scale, the phone's keyboard
+// for the name field, notices, and the service worker that keeps the site for offline play.
+'use strict';
+
+// Handset key codes, as the desktop host sends them.
+const KEY = {
+    UP: 0x26, DOWN: 0x28, LEFT: 0x25, RIGHT: 0x27, ACTION: 0x0D, SOFT1: 0x70, SOFT2: 0x71,
+    BACK: 0x1B, STAR: 0x77, POUND: 0x78,
+};
+for (let digit = 0; digit <= 9; ++digit) {
+    KEY[String(digit)] = 0x30 + digit;
+}
+
+// The desktop's key map (README, "Keys"), by the key's meaning so that every layout works:
+// shift+8 is '*' where it prints '*'.
+const KEYBOARD = {
+    ArrowUp: 'UP', ArrowDown: 'DOWN', ArrowLeft: 'LEFT', ArrowRight: 'RIGHT',
+    Enter: 'ACTION', ' ': 'ACTION', F1: 'SOFT1', F2: 'SOFT2', Escape: 'BACK', Backspace: 'BACK',
+    '*': 'STAR', F8: 'STAR', '#': 'POUND', F9: 'POUND',
+};
+const NUMPAD = {NumpadEnter: 'ACTION', NumpadMultiply: 'STAR'};
+
+// Held keys repeat as a keyboard's do.
+const REPEAT_DELAY_MS = 500;
+const REPEAT_INTERVAL_MS = 50;
+
+const params = new URLSearchParams(location.search);
+const seed = params.get('seed');
+const args = ['--home', '/colvanta'];
+if (seed !== null) {
+    args.push('--seed', seed);
+}
+
+const errors = [];
+var Module = {
+    arguments: args,
+    print: (text) => console.log(text),
+    printErr: (text) => {
+        errors.push(text);
+        console.warn(text);
+    },
+    onAbort: (what) => showNotice('The game stopped: ' + what + '. Reload the page to start it again.'),
+};
+
+function host() {
+    return Module.colvantaHost;
+}
+
+function showNotice(text) {
+    const notice = document.getElementById('notice');
+    notice.textContent = text;
+    notice.hidden = false;
+}
+
+function send(kind, key, ch) {
+    if (host()) {
+        host().push(kind, key, ch);
+    }
+}
+
+function unlockAudio() {
+    if (host()) {
+        host().unlockAudio();
+    }
+}
+
+// --- keyboard -------------------------------------------------------------------------------
+
+const heldKeys = new Map();  // KeyboardEvent.code -> handset key
+
+function handsetKeyFor(event) {
+    if (NUMPAD[event.code]) {
+        return KEY[NUMPAD[event.code]];
+    }
+    if (/^Numpad[0-9]$/.test(event.code)) {
+        return KEY[event.code.slice(6)];
+    }
+    if (/^[0-9]$/.test(event.key)) {
+        return KEY[event.key];
+    }
+    const name = KEYBOARD[event.key];
+    return name ? KEY[name] : 0;
+}
+
+function typedUnits(text) {
+    for (let i = 0; i < text.length; ++i) {
+        send('Char', 0, text.charCodeAt(i));
+    }
+}
+
+window.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing || event.key === 'Unidentified') {
+        return;  // the browser's own shortcuts, and a phone keyboard's text (see 'input' below)
+    }
+    unlockAudio();
+    const handsetKey = event.repeat ? heldKeys.get(event.code) : handsetKeyFor(event);
+    const printable = [...event.key].length === 1;
+    if (!handsetKey && !printable) {
+        return;
+    }
+    event.preventDefault();
+    if (handsetKey) {
+        heldKeys.set(event.code, handsetKey);
+        send('KeyDown', handsetKey);
+    }
+    if (printable) {
+        typedUnits(event.key);
+    }
+});
+
+window.addEventListener('keyup', (event) => {
+    const handsetKey = heldKeys.get(event.code);
+    if (handsetKey) {
+        heldKeys.delete(event.code);
+        send('KeyUp', handsetKey);
+    }
+});
+
+// --- on-screen keypad -----------------------------------------------------------------------
+
+function pressButton(button) {
+    const key = KEY[button.dataset.key];
+    let timer = 0;
+    const repeat = (delay) => {
+        timer = setTimeout(() => {
+            send('KeyDown', key);
+            repeat(REPEAT_INTERVAL_MS);
+        }, delay);
+    };
+    return {
+        down() {
+            button.classList.add('pressed');
+            send('KeyDown', key);
+            repeat(REPEAT_DELAY_MS);
+        },
+        up() {
+            clearTimeout(timer);
+            button.classList.remove('pressed');
+            send('KeyUp', key);
+        },
+    };
+}
+
+for (const button of document.querySelectorAll('#keypad button')) {
+    button.tabIndex = -1;  // never takes the keyboard's focus: keys go to the game
+    let press = null;
+    button.addEventListener('pointerdown', (event) => {
+        // No focus change, no text selection, no emulated mouse or click afterwards.
+        event.preventDefault();
+        unlockAudio();
+        if (press) {
+            return;
+        }
+        button.setPointerCapture(event.pointerId);
+        press = pressButton(button);
+        press.down();
+        maybeOpenTyping();
+    });
+    const release = () => {
+        if (press) {
+            press.up();
+            press = null;
+        }
+    };
+    button.addEventListener('pointerup', release);
+    button.addEventListener('pointercancel', release);
+    button.addEventListener('lostpointercapture', release);
+    button.addEventListener('contextmenu', (event) => event.preventDefault());
+}
+
+const toggle = document.getElementById('keypad-toggle');
+function setKeypadShown(shown) {
+    document.body.classList.toggle('keypad-shown', shown);
+    toggle.setAttribute('aria-pressed', String(shown));
+    toggle.textContent = shown ? 'Hide keypad' : 'Show keypad';
+    fitScreen();
+}
+toggle.addEventListener('click', () => setKeypadShown(!document.body.classList.contains('keypad-shown')));
+
+// --- the phone's keyboard for the name field -------------------------------------------------
+
+const typing = document.getElementById('typing');
+let typingWanted = false;
+
+// Focus must come from a touch for a phone to open its keyboard.
+function maybeOpenTyping() {
+    if (typingWanted && document.activeElement !== typing) {
+        typing.focus({preventScroll: true});
+    }
+}
+
+typing.addEventListener('input', (event) => {
+    if (event.inputType && event.inputType.startsWith('delete')) {
+        send('KeyDown', KEY.BACK);
+        send('KeyUp', KEY.BACK);
+    } else if (typing.value) {
+        typedUnits(typing.value);
+    }
+    typing.value = '';
+});
+
+// --- focus ----------------------------------------------------------------------------------
+
+let focused = true;
+function setFocus(now) {
+    if (now === focused) {
+        return;
+    }
+    focused = now;
+    if (!now) {
+        // Keys held while the focus goes are let go, so none stays down.
+        for (const handsetKey of heldKeys.values()) {
+            send('KeyUp', handsetKey);
+        }
+        heldKeys.clear();
+    }
+    send(now ? 'FocusIn' : 'FocusOut');
+}
+window.addEventListener('blur', () => setFocus(false));
+window.addEventListener('focus', () => setFocus(true));
+document.addEventListener('visibilitychange', () => setFocus(document.visibilityState === 'visible'));
+window.addEventListener('pageshow', (event) => {
+    if (event.persisted) {
+        send('Expose');
+    }
+});
+window.addEventListener('pagehide', () => {
+    if (host()) {
+        host().persist();
+    }
+});
+
+// --- the screen's scale ---------------------------------------------------------------------
+
+const SCREEN_WIDTH = 176;
+const SCREEN_HEIGHT = 220;
+
+// The largest whole scale that fits the stage, in CSS pixels; never below 1.
+function fitScreen() {
+    const stage = document.getElementById('stage');
+    const canvas = document.getElementById('screen');
+    const scale = Math.max(1, Math.min(Math.floor(stage.clientWidth / SCREEN_WIDTH),
+                                       Math.floor(stage.clientHeight / SCREEN_HEIGHT)));
+    canvas.style.width = SCREEN_WIDTH * scale + 'px';
+    canvas.style.height = SCREEN_HEIGHT * scale + 'px';
+}
+
+// --- start ----------------------------------------------------------------------------------
+
+document.addEventListener('DOMContentLoaded', () => {
+    setKeypadShown(matchMedia('(any-pointer: coarse)').matches || !matchMedia('(any-pointer: fine)').matches);
+    new ResizeObserver(fitScreen).observe(document.getElementById('stage'));
+    window.addEventListener('resize', fitScreen);
+    if ('serviceWorker' in navigator) {
+        navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
+});
+
+// The program's module is set up by the time its script runs; hooks that need it wait for it.
+Module.preRun = [() => {
+    host().onNotice = showNotice;
+    host().onTyping = (wanted) => {
+        typingWanted = wanted;
+        if (wanted) {
+            maybeOpenTyping();
+        } else if (document.activeElement === typing) {
+            typing.blur();
+        }
+    };
+    host().onEnded = () => {
+        const said = errors.length > 0 ? errors.join(' ') + ' ' : '';
+        showNotice(said + 'The game has ended. Reload the page to play again.');
+    };
+}];

@@ -1,0 +1,147 @@
+#include "platform/host/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+// The page side of the host lives in web_host_pre.js (Module.colvantaHost); these are its doors.
+// clang-format off
+EM_JS(int, PageTakeEvent, (int* kind, int* key, int* ch), {
+    return Module.colvantaHost.takeEvent(kind, key, ch);
+});
+EM_ASYNC_JS(void, PageWaitForEvent, (double ms), {
+    await Module.colvantaHost.waitForEvent(ms);
+});
+EM_ASYNC_JS(void, PageSleep, (double ms), {
+    await new Promise((resolve) => setTimeout(resolve, ms));
+});
+EM_JS(void, PageShow, (const uint8_t* rgba, int width, int height), {
+    Module.colvantaHost.show(rgba, width, height);
+});
+EM_JS(void, PagePlay, (const uint8_t* data, int size), {
+    Module.colvantaHost.play(data, size);
+});
+EM_JS(void, PagePersist, (), {
+    Module.colvantaHost.persist();
+});
+EM_JS(void, PageBringToFront, (), {
+    Module.colvantaHost.bringToFront();
+});
+EM_JS(void, PageEnded, (), {
+    Module.colvantaHost.ended();
+});
+EM_JS(void, PageIdle, (), {
+    Module.colvantaHost.idle();
+});
+// clang-format on
+
+namespace {
+
+constexpr int SCREEN_WIDTH = 176;
+constexpr int SCREEN_HEIGHT = 220;
+
+// The order of HostEvent::Kind as the page numbers it (web_host_pre.js, EVENT).
+constexpr HostEvent::Kind KINDS[] = {
+    HostEvent::Kind::KeyDown, HostEvent::Kind::KeyUp,  HostEvent::Kind::Char,  HostEvent::Kind::FocusOut,
+    HostEvent::Kind::FocusIn, HostEvent::Kind::Expose, HostEvent::Kind::Close, HostEvent::Kind::Raise,
+};
+
+}  // namespace
+
+std::unique_ptr<Host> CreateWebHost() {
+    return std::make_unique<WebHost>();
+}
+
+WebHost::WebHost() : start(emscripten_get_now()), rgba(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 4, 0) {}
+
+WebHost::~WebHost() {
+    PageEnded();
+}
+
+uint64_t WebHost::Now() {
+    return static_cast<uint64_t>(emscripten_get_now() - start);
+}
+
+bool WebHost::TakeEvent(HostEvent& event) {
+    if (!pending.empty()) {
+        event = pending.front();
+        pending.pop_front();
+        return true;
+    }
+    int kind = 0;
+    int key = 0;
+    int ch = 0;
+    if (PageTakeEvent(&kind, &key, &ch) == 0) {
+        return false;
+    }
+    if (kind < 0 || kind >= static_cast<int>(std::size(KINDS))) {
+        return false;
+    }
+    event = HostEvent();
+    event.kind = KINDS[kind];
+    event.key = static_cast<UINT>(key);
+    event.ch = static_cast<WCHAR>(ch);
+    return true;
+}
+
+bool WebHost::WaitEvent(uint64_t deadline, HostEvent& event) {
+    // The program asks for the next event once it has handled the last one: what that message
+    // wrote to the home folder goes to the browser's storage now, as the desktop replaces its file.
+    PagePersist();
+    bool idleTold = false;
+    for (;;) {
+        if (TakeEvent(event)) {
+            return true;
+        }
+        const uint64_t now = Now();
+        if (now >= deadline) {
+            return false;
+        }
+        if (!idleTold) {
+            idleTold = true;
+            PageIdle();
+        }
+        // No deadline waits for an event alone (a negative wait has no timer).
+        PageWaitForEvent(deadline == HOST_NO_DEADLINE ? -1.0 : static_cast<double>(deadline - now));
+    }
+}
+
+void WebHost::Pause(uint32_t ms) {
+    // What arrives meanwhile stays in the page's queue for later waits.
+    PageSleep(static_cast<double>(ms));
+}
+
+void WebHost::ShowScreen(const uint32_t* pixels, int width, int height) {
+    if (pixels == nullptr || width != SCREEN_WIDTH || height != SCREEN_HEIGHT) {
+        return;
+    }
+    uint8_t* out = rgba.data();
+    for (int i = 0; i < width * height; ++i) {
+        const uint32_t pixel = pixels[i];
+        out[0] = static_cast<uint8_t>(pixel >> 16);
+        out[1] = static_cast<uint8_t>(pixel >> 8);
+        out[2] = static_cast<uint8_t>(pixel);
+        out[3] = 0xFF;
+        out += 4;
+    }
+    PageShow(rgba.data(), width, height);
+}
+
+void WebHost::PlayWave(const uint8_t* data, size_t size) {
+    if (data == nullptr || size == 0) {
+        return;
+    }
+    PagePlay(data, static_cast<int>(size));
+}
+
+void WebHost::BringToFront() {
+    PageBringToFront();
+}
+
+// A browser tab has no second start to answer; the event is queued all the same, as the
+// interface promises.
+void WebHost::PostRaise() {
+    HostEvent event;
+    event.kind = HostEvent::Kind::Raise;
+    pending.push_back(event);
+}

@@ -1,0 +1,38 @@
+// The browser host: the screen is the page's canvas, events come from the page's keys, keypad and
+// focus, the clock is performance.now(), and sounds play through Web Audio. The blocking wait
+// gives control back to the browser (Asyncify) until an event arrives or the deadline passes, so
+// the program's message loop and the dialogs' nested loops run unchanged.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/host/host.h"
+
+class WebHost final : public Host {
+public:
+    WebHost();
+    // The program has ended: the page says so.
+    ~WebHost() override;
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    uint64_t Now() override;
+    bool WaitEvent(uint64_t deadline, HostEvent& event) override;
+    void Pause(uint32_t ms) override;
+    void ShowScreen(const uint32_t* pixels, int width, int height) override;
+    void PlayWave(const uint8_t* data, size_t size) override;
+    void BringToFront() override;
+    void PostRaise() override;
+
+private:
+    bool TakeEvent(HostEvent& event);
+
+    double start = 0;
+    std::deque<HostEvent> pending;
+    std::vector<uint8_t> rgba;  // the last frame as the canvas takes it: R, G, B, A per pixel
+};
+
+std::unique_ptr<Host> CreateWebHost();

@@ -1,0 +1,307 @@
+// The page side of the browser host, compiled into the program's .js (--pre-js): the event queue
+// the program waits on, the screen, the speaker and the home folder kept in IndexedDB. The page
+// (site/colvanta-page.js) feeds events in with Module.colvantaHost.push and hears back through
+// the hooks it sets (onNotice).
+/* global Module, HEAPU8, HEAP32, FS */
+Module.colvantaHost = (function () {
+    'use strict';
+
+    // Numbered as web_host.cpp reads them.
+    const EVENT = {KeyDown: 0, KeyUp: 1, Char: 2, FocusOut: 3, FocusIn: 4, Expose: 5, Close: 6, Raise: 7};
+    const HOME = '/colvanta';
+    const DATABASE = 'colvanta';
+    const STORE = 'home';
+
+    const queue = [];
+    let wake = null;
+    let canvasContext = null;
+    let audio = null;
+    let playing = null;
+    let soundSerial = 0;
+    let database = null;
+    let stored = new Map();  // name -> signature of what IndexedDB holds
+    let writing = false;
+    let writeAgain = false;
+    let noticeGiven = false;
+    const counts = {frames: 0, idles: 0, saves: 0, keyDowns: 0};
+    const idleWaiters = [];
+    let idleNow = false;  // the program waits with nothing queued
+
+    function notice(text) {
+        if (noticeGiven) {
+            return;
+        }
+        noticeGiven = true;
+        if (host.onNotice) {
+            host.onNotice(text);
+        }
+    }
+
+    function storageRefused() {
+        notice('This browser does not keep your games (its storage is full or refused): ' +
+               'the game plays on, but a reload starts afresh.');
+    }
+
+    // Regular files of the home folder, each with what changes when it is written or replaced:
+    // the inode (a replace through rename makes a new one), the size and the time.
+    function homeFiles() {
+        const files = new Map();
+        FS.readdir(HOME).forEach((name) => {
+            if (name === '.' || name === '..') {
+                return;
+            }
+            const stat = FS.stat(HOME + '/' + name);
+            if (FS.isFile(stat.mode)) {
+                files.set(name, stat.ino + ':' + stat.size + ':' + stat.mtime.getTime());
+            }
+        });
+        return files;
+    }
+
+    function openDatabase() {
+        return new Promise((resolve, reject) => {
+            const request = indexedDB.open(DATABASE, 1);
+            request.onupgradeneeded = () => request.result.createObjectStore(STORE);
+            request.onsuccess = () => resolve(request.result);
+            request.onerror = () => reject(request.error);
+            request.onblocked = () => reject(new Error('blocked'));
+        });
+    }
+
+    // Fills the home folder from IndexedDB before the program starts.
+    async function load() {
+        FS.mkdir(HOME);
+        try {
+            database = await openDatabase();
+            const transaction = database.transaction(STORE, 'readonly');
+            const objects = transaction.objectStore(STORE);
+            const both = await Promise.all([
+                new Promise((resolve, reject) => {
+                    const request = objects.getAllKeys();
+                    request.onsuccess = () => resolve(request.result);
+                    request.onerror = () => reject(request.error);
+                }),
+                new Promise((resolve, reject) => {
+                    const request = objects.getAll();
+                    request.onsuccess = () => resolve(request.result);
+                    request.onerror = () => reject(request.error);
+                }),
+            ]);
+            const names = both[0];
+            const contents = both[1];
+            names.forEach((name, i) => FS.writeFile(HOME + '/' + name, new Uint8Array(contents[i])));
+            stored = homeFiles();
+        } catch (error) {
+            database = null;
+            storageRefused();
+        }
+    }
+
+    // Writes what changed in the home folder since the last write, all files in one transaction,
+    // so the stored folder is always one whole state. One write at a time; a change made while
+    // one runs is written after it.
+    function persist() {
+        if (!database) {
+            return;
+        }
+        if (writing) {
+            writeAgain = true;
+            return;
+        }
+        // (Plain loops: the build's JavaScript optimizer reads no destructuring.)
+        const now = homeFiles();
+        const changed = [];
+        now.forEach((signature, name) => {
+            if (stored.get(name) !== signature) {
+                changed.push(name);
+            }
+        });
+        const gone = [];
+        stored.forEach((signature, name) => {
+            if (!now.has(name)) {
+                gone.push(name);
+            }
+        });
+        if (changed.length === 0 && gone.length === 0) {
+            return;
+        }
+        let transaction;
+        try {
+            transaction = database.transaction(STORE, 'readwrite');
+            const objects = transaction.objectStore(STORE);
+            changed.forEach((name) => objects.put(FS.readFile(HOME + '/' + name), name));
+            gone.forEach((name) => objects.delete(name));
+        } catch (error) {
+            storageRefused();
+            return;
+        }
+        writing = true;
+        transaction.oncomplete = () => {
+            writing = false;
+            stored = now;
+            counts.saves++;
+            if (writeAgain) {
+                writeAgain = false;
+                persist();
+            }
+        };
+        transaction.onabort = transaction.onerror = (event) => {
+            if (event) {
+                event.preventDefault();
+            }
+            if (!writing) {
+                return;
+            }
+            writing = false;
+            writeAgain = false;
+            storageRefused();
+        };
+    }
+
+    function takeEvent(kindOut, keyOut, chOut) {
+        if (queue.length === 0) {
+            return 0;
+        }
+        const event = queue.shift();
+        idleNow = false;
+        HEAP32[kindOut >> 2] = event.kind;
+        HEAP32[keyOut >> 2] = event.key;
+        HEAP32[chOut >> 2] = event.ch;
+        return 1;
+    }
+
+    // Resolves when an event is pushed or after ms (never, when ms is negative).
+    function waitForEvent(ms) {
+        if (queue.length > 0) {
+            return Promise.resolve();
+        }
+        return new Promise((resolve) => {
+            const timer = ms >= 0 ? setTimeout(done, ms) : 0;
+            function done() {
+                clearTimeout(timer);
+                idleNow = false;  // a timer fell due, or an event came
+                wake = null;
+                resolve();
+            }
+            wake = done;
+        });
+    }
+
+    function push(kind, key, ch) {
+        queue.push({kind: EVENT[kind], key: key || 0, ch: ch || 0});
+        if (kind === 'KeyDown') {
+            counts.keyDowns++;
+        }
+        idleNow = false;
+        if (wake) {
+            wake();
+        }
+    }
+
+    function idle() {
+        counts.idles++;
+        idleNow = true;
+        while (idleWaiters.length > 0) {
+            idleWaiters.shift()();
+        }
+    }
+
+    // For automation: resolves once the program waits with nothing queued (at once if it does).
+    function whenIdle() {
+        return new Promise((resolve) => {
+            if (idleNow && queue.length === 0) {
+                resolve();
+            } else {
+                idleWaiters.push(resolve);
+            }
+        });
+    }
+
+    function show(pointer, width, height) {
+        if (!canvasContext) {
+            const canvas = document.getElementById('screen');
+            canvasContext = canvas && canvas.getContext('2d', {alpha: false});
+            if (!canvasContext) {
+                return;
+            }
+        }
+        const pixels = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
+        canvasContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+        counts.frames++;
+    }
+
+    // Browsers start sound only after a gesture: the page calls this on the first key or touch.
+    function unlockAudio() {
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) {
+            return;
+        }
+        if (!audio) {
+            try {
+                audio = new Context();
+            } catch (error) {
+                return;
+            }
+        }
+        if (audio.state === 'suspended') {
+            audio.resume().catch(() => {});
+        }
+    }
+
+    // A new sound replaces the one playing, even while it is still being decoded.
+    function play(pointer, size) {
+        const serial = ++soundSerial;
+        if (playing) {
+            try {
+                playing.stop();
+            } catch (error) {
+                // already ended
+            }
+            playing = null;
+        }
+        if (!audio || audio.state !== 'running') {
+            return;
+        }
+        const bytes = HEAPU8.slice(pointer, pointer + size);
+        audio.decodeAudioData(bytes.buffer).then((buffer) => {
+            if (serial !== soundSerial) {
+                return;
+            }
+            const source = audio.createBufferSource();
+            source.buffer = buffer;
+            source.connect(audio.destination);
+            source.onended = () => {
+                if (playing === source) {
+                    playing = null;
+                }
+            };
+            source.start();
+            playing = source;
+        }, () => {});  // a sound that cannot be decoded is silence
+    }
+
+    function ended() {
+        persist();
+        if (host.onEnded) {
+            host.onEnded();
+        }
+    }
+
+    function bringToFront() {
+        window.focus();
+    }
+
+    const host = {
+        EVENT, HOME, counts, onNotice: null,
+        load, persist, takeEvent, waitForEvent, push, idle, whenIdle, show, unlockAudio, play, bringToFront, ended,
+        queued: () => queue.length,
+        writesPending: () => writing || writeAgain,
+    };
+    return host;
+})();
+
+// The home folder is in place before main reads it.
+Module.preRun = [].concat(Module.preRun || [], () => {
+    addRunDependency('colvanta-home');
+    Module.colvantaHost.load().then(() => removeRunDependency('colvanta-home'));
+});
