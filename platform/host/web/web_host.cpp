@@ -6,8 +6,8 @@
 
 // The page side of the host lives in web_host_pre.js (Module.colvantaHost); these are its doors.
 // clang-format off
-EM_JS(int, PageTakeEvent, (int* kind, int* key, int* ch), {
-    return Module.colvantaHost.takeEvent(kind, key, ch);
+EM_JS(int, PageTakeEvent, (int* fields), {
+    return Module.colvantaHost.takeEvent(fields);
 });
 EM_ASYNC_JS(void, PageWaitForEvent, (double ms), {
     await Module.colvantaHost.waitForEvent(ms);
@@ -37,14 +37,16 @@ EM_JS(void, PageIdle, (), {
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 176;
-constexpr int SCREEN_HEIGHT = 220;
-
 // The order of HostEvent::Kind as the page numbers it (web_host_pre.js, EVENT).
 constexpr HostEvent::Kind KINDS[] = {
-    HostEvent::Kind::KeyDown, HostEvent::Kind::KeyUp,  HostEvent::Kind::Char,  HostEvent::Kind::FocusOut,
-    HostEvent::Kind::FocusIn, HostEvent::Kind::Expose, HostEvent::Kind::Close, HostEvent::Kind::Raise,
+    HostEvent::Kind::KeyDown,     HostEvent::Kind::KeyUp,       HostEvent::Kind::Char,
+    HostEvent::Kind::FocusOut,    HostEvent::Kind::FocusIn,     HostEvent::Kind::Expose,
+    HostEvent::Kind::Close,       HostEvent::Kind::Raise,       HostEvent::Kind::PointerDown,
+    HostEvent::Kind::PointerMove, HostEvent::Kind::PointerUp,   HostEvent::Kind::Wheel,
 };
+
+// What the page writes for one event: kind, key, ch, x, y, wheel.
+constexpr int EVENT_FIELDS = 6;
 
 }  // namespace
 
@@ -52,7 +54,10 @@ std::unique_ptr<Host> CreateWebHost() {
     return std::make_unique<WebHost>();
 }
 
-WebHost::WebHost() : start(emscripten_get_now()), rgba(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 4, 0) {}
+WebHost::WebHost()
+    : start(emscripten_get_now()),
+      picture(static_cast<size_t>(ScreenFrame::WIDTH) * ScreenFrame::HEIGHT, 0),
+      rgba(picture.size() * 4, 0) {}
 
 WebHost::~WebHost() {
     PageEnded();
@@ -68,19 +73,20 @@ bool WebHost::TakeEvent(HostEvent& event) {
         pending.pop_front();
         return true;
     }
-    int kind = 0;
-    int key = 0;
-    int ch = 0;
-    if (PageTakeEvent(&kind, &key, &ch) == 0) {
+    int fields[EVENT_FIELDS] = {};
+    if (PageTakeEvent(fields) == 0) {
         return false;
     }
-    if (kind < 0 || kind >= static_cast<int>(std::size(KINDS))) {
+    if (fields[0] < 0 || fields[0] >= static_cast<int>(std::size(KINDS))) {
         return false;
     }
     event = HostEvent();
-    event.kind = KINDS[kind];
-    event.key = static_cast<UINT>(key);
-    event.ch = static_cast<WCHAR>(ch);
+    event.kind = KINDS[fields[0]];
+    event.key = static_cast<UINT>(fields[1]);
+    event.ch = static_cast<WCHAR>(fields[2]);
+    event.x = fields[3];
+    event.y = fields[4];
+    event.wheel = fields[5];
     return true;
 }
 
@@ -111,20 +117,21 @@ void WebHost::Pause(uint32_t ms) {
     PageSleep(static_cast<double>(ms));
 }
 
-void WebHost::ShowScreen(const uint32_t* pixels, int width, int height) {
-    if (pixels == nullptr || width != SCREEN_WIDTH || height != SCREEN_HEIGHT) {
+void WebHost::ShowScreen(const ScreenFrame& frame) {
+    // An empty frame only says that its memory goes: the canvas keeps what it shows.
+    if (frame.Empty()) {
         return;
     }
+    ConvertScreenFrame(frame, picture.data(), ScreenFrame::WIDTH);
     uint8_t* out = rgba.data();
-    for (int i = 0; i < width * height; ++i) {
-        const uint32_t pixel = pixels[i];
+    for (uint32_t pixel : picture) {
         out[0] = static_cast<uint8_t>(pixel >> 16);
         out[1] = static_cast<uint8_t>(pixel >> 8);
         out[2] = static_cast<uint8_t>(pixel);
         out[3] = 0xFF;
         out += 4;
     }
-    PageShow(rgba.data(), width, height);
+    PageShow(rgba.data(), ScreenFrame::WIDTH, ScreenFrame::HEIGHT);
 }
 
 void WebHost::PlayWave(const uint8_t* data, size_t size) {

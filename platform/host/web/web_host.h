@@ -22,7 +22,7 @@ public:
     uint64_t Now() override;
     bool WaitEvent(uint64_t deadline, HostEvent& event) override;
     void Pause(uint32_t ms) override;
-    void ShowScreen(const uint32_t* pixels, int width, int height) override;
+    void ShowScreen(const ScreenFrame& frame) override;
     void PlayWave(const uint8_t* data, size_t size) override;
     void BringToFront() override;
     void PostRaise() override;
@@ -32,7 +32,8 @@ private:
 
     double start = 0;
     std::deque<HostEvent> pending;
-    std::vector<uint8_t> rgba;  // the last frame as the canvas takes it: R, G, B, A per pixel
+    std::vector<uint32_t> picture;  // the last frame as 0x00RRGGBB words
+    std::vector<uint8_t> rgba;      // ... and as the canvas takes it: R, G, B, A per pixel
 };
 
 std::unique_ptr<Host> CreateWebHost();

@@ -7,7 +7,10 @@ Module.colvantaHost = (function () {
     'use strict';
 
     // Numbered as web_host.cpp reads them.
-    const EVENT = {KeyDown: 0, KeyUp: 1, Char: 2, FocusOut: 3, FocusIn: 4, Expose: 5, Close: 6, Raise: 7};
+    const EVENT = {
+        KeyDown: 0, KeyUp: 1, Char: 2, FocusOut: 3, FocusIn: 4, Expose: 5, Close: 6, Raise: 7,
+        PointerDown: 8, PointerMove: 9, PointerUp: 10, Wheel: 11,
+    };
     const HOME = '/colvanta';
     const DATABASE = 'colvanta';
     const STORE = 'home';
@@ -158,15 +161,20 @@ Module.colvantaHost = (function () {
         };
     }
 
-    function takeEvent(kindOut, keyOut, chOut) {
+    // Writes the next event's kind, key, ch, x, y and wheel as six ints at fields.
+    function takeEvent(fields) {
         if (queue.length === 0) {
             return 0;
         }
         const event = queue.shift();
         idleNow = false;
-        HEAP32[kindOut >> 2] = event.kind;
-        HEAP32[keyOut >> 2] = event.key;
-        HEAP32[chOut >> 2] = event.ch;
+        const at = fields >> 2;
+        HEAP32[at] = event.kind;
+        HEAP32[at + 1] = event.key;
+        HEAP32[at + 2] = event.ch;
+        HEAP32[at + 3] = event.x;
+        HEAP32[at + 4] = event.y;
+        HEAP32[at + 5] = event.wheel;
         return 1;
     }
 
@@ -187,12 +195,14 @@ Module.colvantaHost = (function () {
         });
     }
 
-    function push(kind, key, ch) {
-        queue.push({kind: EVENT[kind], key: key || 0, ch: ch || 0});
+    // kind: a name of EVENT; the other fields as HostEvent has them (pointer at x, y in screen
+    // pixels, wheel notches away from the player).
+    function push(kind, key, ch, x, y, wheel) {
+        queue.push({kind: EVENT[kind], key: key || 0, ch: ch || 0, x: x || 0, y: y || 0, wheel: wheel || 0});
+        idleNow = false;
         if (kind === 'KeyDown') {
             counts.keyDowns++;
         }
-        idleNow = false;
         if (wake) {
             wake();
         }

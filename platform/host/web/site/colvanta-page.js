@@ -21,6 +21,9 @@ const KEYBOARD = {
 };
 const NUMPAD = {NumpadEnter: 'ACTION', NumpadMultiply: 'STAR'};
 
+const SCREEN_WIDTH = 176;
+const SCREEN_HEIGHT = 220;
+
 // Held keys repeat as a keyboard's do.
 const REPEAT_DELAY_MS = 500;
 const REPEAT_INTERVAL_MS = 50;
@@ -53,9 +56,9 @@ function showNotice(text) {
     notice.hidden = false;
 }
 
-function send(kind, key, ch) {
+function send(kind, key, ch, x, y, wheel) {
     if (host()) {
-        host().push(kind, key, ch);
+        host().push(kind, key, ch, x, y, wheel);
     }
 }
 
@@ -178,6 +181,57 @@ function setKeypadShown(shown) {
 }
 toggle.addEventListener('click', () => setKeypadShown(!document.body.classList.contains('keypad-shown')));
 
+// --- the pointer on the screen ----------------------------------------------------------------
+
+const screenCanvas = document.getElementById('screen');
+let pointerDown = null;  // the pointer (finger or button) that pressed on the screen
+
+// The point in pixels of the 176 x 220 screen, whatever the canvas's scale; kept on the screen
+// while a press that began on it goes outside.
+function screenPoint(event) {
+    const box = screenCanvas.getBoundingClientRect();
+    const x = Math.floor((event.clientX - box.left) * SCREEN_WIDTH / box.width);
+    const y = Math.floor((event.clientY - box.top) * SCREEN_HEIGHT / box.height);
+    return [Math.min(SCREEN_WIDTH - 1, Math.max(0, x)), Math.min(SCREEN_HEIGHT - 1, Math.max(0, y))];
+}
+
+screenCanvas.addEventListener('pointerdown', (event) => {
+    event.preventDefault();
+    unlockAudio();
+    maybeOpenTyping();
+    if (pointerDown !== null || (event.pointerType === 'mouse' && event.button !== 0)) {
+        return;
+    }
+    pointerDown = event.pointerId;
+    screenCanvas.setPointerCapture(event.pointerId);
+    const [x, y] = screenPoint(event);
+    send('PointerDown', 0, 0, x, y);
+});
+screenCanvas.addEventListener('pointermove', (event) => {
+    if (event.pointerId === pointerDown) {
+        const [x, y] = screenPoint(event);
+        send('PointerMove', 0, 0, x, y);
+    }
+});
+function releasePointer(event) {
+    if (event.pointerId === pointerDown) {
+        pointerDown = null;
+        const [x, y] = screenPoint(event);
+        send('PointerUp', 0, 0, x, y);
+    }
+}
+screenCanvas.addEventListener('pointerup', releasePointer);
+screenCanvas.addEventListener('pointercancel', releasePointer);
+screenCanvas.addEventListener('contextmenu', (event) => event.preventDefault());
+// One notch a wheel event; positive away from the player, as the platform counts them.
+screenCanvas.addEventListener('wheel', (event) => {
+    event.preventDefault();
+    if (event.deltaY !== 0) {
+        const [x, y] = screenPoint(event);
+        send('Wheel', 0, 0, x, y, event.deltaY < 0 ? 1 : -1);
+    }
+}, {passive: false});
+
 // --- the phone's keyboard for the name field -------------------------------------------------
 
 const typing = document.getElementById('typing');
@@ -232,9 +286,6 @@ window.addEventListener('pagehide', () => {
 });
 
 // --- the screen's scale ---------------------------------------------------------------------
-
-const SCREEN_WIDTH = 176;
-const SCREEN_HEIGHT = 220;
 
 // The largest whole scale that fits the stage, in CSS pixels; never below 1.
 function fitScreen() {
