@@ -73,7 +73,7 @@ Module.colvantaHost = (function () {
 
     // Fills the home folder from IndexedDB before the program starts.
     async function load() {
-        FS.mkdir(HOME);
+        FS.mkdir(HOME, 0o700);  // owner-only, as the desktop makes its home folder
         try {
             database = await openDatabase();
             const transaction = database.transaction(STORE, 'readonly');
@@ -92,7 +92,7 @@ Module.colvantaHost = (function () {
             ]);
             const names = both[0];
             const contents = both[1];
-            names.forEach((name, i) => FS.writeFile(HOME + '/' + name, new Uint8Array(contents[i])));
+            names.forEach((name, i) => FS.writeFile(HOME + '/' + name, new Uint8Array(contents[i]), {mode: 0o600}));
             stored = homeFiles();
         } catch (error) {
             database = null;

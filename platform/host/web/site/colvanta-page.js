@@ -24,6 +24,9 @@ const NUMPAD = {NumpadEnter: 'ACTION', NumpadMultiply: 'STAR'};
 const SCREEN_WIDTH = 176;
 const SCREEN_HEIGHT = 220;
 
+// How long a first visit waits for the service worker before it loads the program anyway.
+const SITE_KEPT_WAIT_MS = 15000;
+
 // Held keys repeat as a keyboard's do.
 const REPEAT_DELAY_MS = 500;
 const REPEAT_INTERVAL_MS = 50;
@@ -303,10 +306,38 @@ document.addEventListener('DOMContentLoaded', () => {
     setKeypadShown(matchMedia('(any-pointer: coarse)').matches || !matchMedia('(any-pointer: fine)').matches);
     new ResizeObserver(fitScreen).observe(document.getElementById('stage'));
     window.addEventListener('resize', fitScreen);
-    if ('serviceWorker' in navigator) {
-        navigator.serviceWorker.register('sw.js').catch(() => {});
-    }
+    whenSiteKept().then(loadProgram);
 });
+
+function loadProgram() {
+    const script = document.createElement('script');
+    script.src = 'colvanta.js';
+    document.body.appendChild(script);
+}
+
+// On a first visit the service worker fetches and keeps the whole site before the program loads,
+// so that the program's files come over the network once, not once for the page and once for the
+// cache. A later visit, a browser without service workers, or a worker that fails go on at once.
+function whenSiteKept() {
+    if (!('serviceWorker' in navigator)) {
+        return Promise.resolve();
+    }
+    return navigator.serviceWorker.register('sw.js').then((registration) => {
+        const worker = registration.installing || registration.waiting;
+        if (navigator.serviceWorker.controller || !worker) {
+            return undefined;
+        }
+        return new Promise((resolve) => {
+            navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true});
+            worker.addEventListener('statechange', () => {
+                if (worker.state === 'redundant') {
+                    resolve();
+                }
+            });
+            setTimeout(resolve, SITE_KEPT_WAIT_MS);
+        });
+    }, () => undefined);
+}
 
 // The program's module is set up by the time its script runs; hooks that need it wait for it.
 Module.preRun = [() => {
