@@ -84,6 +84,11 @@ bool DialogManager::ShowsCaret(HWND edit) const {
            (control->style & ES_READONLY) == 0;
 }
 
+bool DialogManager::TypingFieldFocused() const {
+    const Control* control = FindControl(windows.GetFocus());
+    return control != nullptr && control->kind == ControlKind::Edit && (control->style & ES_READONLY) == 0;
+}
+
 RECT DialogManager::ScreenRectOf(HWND window) const {
     if (Dialog* dialog = FindDialog(window)) {
         return dialog->client;

@@ -59,6 +59,8 @@ public:
     const EditText* EditState(HWND edit) const;
     // Whether a field shows its caret: it has the focus, and the screen has it too.
     bool ShowsCaret(HWND edit) const;
+    // Whether the focus is in a field the player types into (a host may open a keyboard for it).
+    bool TypingFieldFocused() const;
     const TextRenderer& Text() const { return text; }
 
     // The window procedures of the classes above.

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/dialog_manager.h"
+#include "platform/platform.h"
+
 // The page side of the host lives in web_host_pre.js (Module.colvantaHost); these are its doors.
 // clang-format off
 EM_JS(int, PageTakeEvent, (int* fields), {
@@ -30,6 +33,9 @@ EM_JS(void, PageBringToFront, (), {
 EM_JS(void, PageEnded, (), {
     Module.colvantaHost.ended();
 });
+EM_JS(void, PageTyping, (int wanted), {
+    Module.colvantaHost.typing(wanted !== 0);
+});
 EM_JS(void, PageIdle, (), {
     Module.colvantaHost.idle();
 });
@@ -39,10 +45,9 @@ namespace {
 
 // The order of HostEvent::Kind as the page numbers it (web_host_pre.js, EVENT).
 constexpr HostEvent::Kind KINDS[] = {
-    HostEvent::Kind::KeyDown,     HostEvent::Kind::KeyUp,       HostEvent::Kind::Char,
-    HostEvent::Kind::FocusOut,    HostEvent::Kind::FocusIn,     HostEvent::Kind::Expose,
-    HostEvent::Kind::Close,       HostEvent::Kind::Raise,       HostEvent::Kind::PointerDown,
-    HostEvent::Kind::PointerMove, HostEvent::Kind::PointerUp,   HostEvent::Kind::Wheel,
+    HostEvent::Kind::KeyDown,     HostEvent::Kind::KeyUp,       HostEvent::Kind::Char,      HostEvent::Kind::FocusOut,
+    HostEvent::Kind::FocusIn,     HostEvent::Kind::Expose,      HostEvent::Kind::Close,     HostEvent::Kind::Raise,
+    HostEvent::Kind::PointerDown, HostEvent::Kind::PointerMove, HostEvent::Kind::PointerUp, HostEvent::Kind::Wheel,
 };
 
 // What the page writes for one event: kind, key, ch, x, y, wheel.
@@ -94,6 +99,12 @@ bool WebHost::WaitEvent(uint64_t deadline, HostEvent& event) {
     // The program asks for the next event once it has handled the last one: what that message
     // wrote to the home folder goes to the browser's storage now, as the desktop replaces its file.
     PagePersist();
+    // A phone shows its own keyboard while a field to type into has the focus.
+    const bool typing = Platform::Exists() && Platform::Current().Dialogs().TypingFieldFocused();
+    if (typing != typingShown) {
+        typingShown = typing;
+        PageTyping(typing ? 1 : 0);
+    }
     bool idleTold = false;
     for (;;) {
         if (TakeEvent(event)) {

@@ -31,6 +31,7 @@ private:
     bool TakeEvent(HostEvent& event);
 
     double start = 0;
+    bool typingShown = false;
     std::deque<HostEvent> pending;
     std::vector<uint32_t> picture;  // the last frame as 0x00RRGGBB words
     std::vector<uint8_t> rgba;      // ... and as the canvas takes it: R, G, B, A per pixel

@@ -297,13 +297,19 @@ Module.colvantaHost = (function () {
         }
     }
 
+    function typing(wanted) {
+        if (host.onTyping) {
+            host.onTyping(wanted);
+        }
+    }
+
     function bringToFront() {
         window.focus();
     }
 
     const host = {
         EVENT, HOME, counts, onNotice: null,
-        load, persist, takeEvent, waitForEvent, push, idle, whenIdle, show, unlockAudio, play, bringToFront, ended,
+        load, persist, takeEvent, waitForEvent, push, idle, whenIdle, show, unlockAudio, play, bringToFront, ended, typing,
         queued: () => queue.length,
         writesPending: () => writing || writeAgain,
     };
