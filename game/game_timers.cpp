@@ -1,5 +1,7 @@
 // The game's two window timers and the timed mode: the bonus countdown, and the cycle at whose end
 // the hidden code is replaced and the submitted rows are scored again.
+#include <cstddef>
+
 #include "game/feedback_board.h"
 #include "game/game.h"
 #include "game/guess_board.h"
@@ -118,10 +120,19 @@ void Game::DrawTimerBar(Surface& surface) {
         right = width;
     }
     const int32_t bottom = BAR_BOTTOM < height ? BAR_BOTTOM : height - 1;
+    // The running pointer lives in a local while the rows are written and is left in
+    // writeCursor at the end: stored into the Surface at every pixel, it kept the loop from
+    // running at memory speed.
+    const uint16_t colour = timerBarColour;
+    const ptrdiff_t xStep = surface.xStep;
+    uint16_t* cursor = surface.writeCursor;
     for (int32_t y = BAR_TOP; y <= bottom; ++y) {
+        uint16_t* at = surface.origin + (BAR_X * surface.xStep + y * surface.yStep);
         for (int32_t x = BAR_X; x < right; ++x) {
-            surface.writeCursor = surface.origin + (x * surface.xStep + y * surface.yStep);
-            *surface.writeCursor = timerBarColour;
+            *at = colour;
+            cursor = at;
+            at += xStep;
         }
     }
+    surface.writeCursor = cursor;
 }

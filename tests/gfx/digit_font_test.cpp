@@ -60,6 +60,37 @@ TEST_F(DigitFont, GlyphsSetTheirPixelsInsideTheirCellOnly) {
     EXPECT_EQ(At(surface, 1, 1), 0);
 }
 
+// Whole inside, touching the far corner, or cut at an edge, a glyph sets the same screen pixels
+// in every frame-buffer layout as in the usual one.
+TEST_F(DigitFont, GlyphsShowTheSameInEveryLayoutWholeOrCut) {
+    const GXDisplayProperties layouts[] = {
+        {176, 220, -440, 2, 16, kfDirect565},
+        {176, 220, 2, -352, 16, kfDirect565},
+    };
+    const int places[][2] = {{20, 30}, {0, 0}, {171, 215}, {173, 217}, {-2, -3}, {174, 0}};
+    for (const GXDisplayProperties& layout : layouts) {
+        Surface turned(layout);
+        ASSERT_EQ(turned.AllocateBuffer(), 1);
+        for (uint32_t digit = 0; digit < 10; ++digit) {
+            for (const auto& place : places) {
+                Clear(surface);
+                Clear(turned);
+                DrawDigit(digit, surface, place[0], place[1], 0x00FFFFFF);
+                DrawDigit(digit, turned, place[0], place[1], 0x00FFFFFF);
+                int differing = 0;
+                for (int y = 0; y < 220; ++y) {
+                    for (int x = 0; x < 176; ++x) {
+                        differing += At(surface, x, y) != At(turned, x, y) ? 1 : 0;
+                    }
+                }
+                EXPECT_EQ(differing, 0) << "digit " << digit << " at " << place[0] << "," << place[1] << ", pitches "
+                                        << layout.cbxPitch << "/" << layout.cbyPitch;
+                EXPECT_EQ(Inked(turned), Inked(surface));
+            }
+        }
+    }
+}
+
 TEST_F(DigitFont, ColoursAreConvertedForTheSurface) {
     DrawDigit(8, surface, 0, 0, 0x00FFFFFF);
     DrawDigit(8, surface, 10, 0, 0x00000000);
