@@ -1,8 +1,5 @@
 // DialogManager: the controls of a dialog (static texts, icons, bitmaps, edit fields), their
 // placing from dialog units, and the pictures they show.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -16,58 +13,23 @@ namespace {
 
 constexpr int FALLBACK_BASE_X = 6;
 constexpr int FALLBACK_BASE_Y = 11;
-constexpr size_t ICON_HEADER = 6;
-constexpr size_t ICON_ENTRY = 16;
 
-uint32_t ReadLe(const unsigned char* bytes, int count) {
-    uint32_t value = 0;
-    for (int i = count - 1; i >= 0; --i) {
-        value = (value << 8) | bytes[i];
+// The picture shrunk to fit width x height keeping its proportions; one that fits stays as it is.
+ArgbImage FitInto(ArgbImage picture, int width, int height) {
+    if (picture.Empty() || width <= 0 || height <= 0 || (picture.width <= width && picture.height <= height)) {
+        return picture;
     }
-    return value;
-}
-
-// An SDL surface's pixels as 0xAARRGGBB rows; null surfaces give an empty picture.
-std::vector<uint32_t> ArgbPixels(SDL_Surface* surface, int& width, int& height) {
-    std::vector<uint32_t> out;
-    width = 0;
-    height = 0;
-    if (surface == nullptr) {
-        return out;
+    // The side that limits the scale fills its room; the other is rounded to the nearest pixel.
+    const int64_t w = picture.width;
+    const int64_t h = picture.height;
+    int64_t toW = width;
+    int64_t toH = height;
+    if (width * h <= height * w) {
+        toH = std::max<int64_t>(1, (2 * h * width + w) / (2 * w));
+    } else {
+        toW = std::max<int64_t>(1, (2 * w * height + h) / (2 * h));
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb == nullptr) {
-        return out;
-    }
-    width = argb->w;
-    height = argb->h;
-    out.resize(static_cast<size_t>(width) * height);
-    SDL_LockSurface(argb);
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(&out[static_cast<size_t>(y) * width], static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
-                    static_cast<size_t>(width) * 4);
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    return out;
-}
-
-// Shrinks a surface to fit width x height keeping its proportions (never enlarges it).
-SDL_Surface* FitInto(SDL_Surface* source, int width, int height) {
-    if (source == nullptr || width <= 0 || height <= 0 || (source->w <= width && source->h <= height)) {
-        return nullptr;
-    }
-    const double scale = std::min(static_cast<double>(width) / source->w, static_cast<double>(height) / source->h);
-    const int w = std::max(1, static_cast<int>(source->w * scale + 0.5));
-    const int h = std::max(1, static_cast<int>(source->h * scale + 0.5));
-    SDL_Surface* from = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (from == nullptr || to == nullptr || SDL_SoftStretchLinear(from, nullptr, to, nullptr) != 0) {
-        SDL_FreeSurface(to);
-        to = nullptr;
-    }
-    SDL_FreeSurface(from);
-    return to;
+    return ScaleImage(picture, static_cast<int>(toW), static_cast<int>(toH));
 }
 
 }  // namespace
@@ -142,85 +104,41 @@ void DialogManager::LayOut(Dialog& dialog, const RECT& client) {
     Changed(dialog.window);
 }
 
-DialogManager::Picture DialogManager::LoadIcon(uint32_t number, int width, int height) const {
-    Picture picture;
+ArgbImage DialogManager::LoadIcon(uint32_t number, int width, int height) const {
     const EmbeddedResource* file = resources.Find("icon", number);
-    if (file == nullptr || file->size < ICON_HEADER || file->size > INT_MAX) {
-        return picture;
-    }
-    const unsigned char* bytes = file->data;
-    const size_t count = ReadLe(bytes + 4, 2);
-    if (ReadLe(bytes, 2) != 0 || ReadLe(bytes + 2, 2) != 1 || file->size < ICON_HEADER + count * ICON_ENTRY) {
-        return picture;
+    if (file == nullptr) {
+        return {};
     }
     // The largest image that fits the control, else the smallest: the handset shows an icon
     // at its own size, so a control is drawn with the image that suits it.
-    const unsigned char* chosen = nullptr;
-    int chosenArea = 0;
+    const IconEntry* chosen = nullptr;
     bool chosenFits = false;
-    for (size_t i = 0; i < count; ++i) {
-        const unsigned char* entry = bytes + ICON_HEADER + i * ICON_ENTRY;
-        const int w = entry[0] == 0 ? 256 : entry[0];
-        const int h = entry[1] == 0 ? 256 : entry[1];
-        const uint32_t size = ReadLe(entry + 8, 4);
-        const uint32_t offset = ReadLe(entry + 12, 4);
-        if (offset > file->size || size > file->size - offset) {
-            continue;
-        }
-        const bool fits = w <= width && h <= height;
-        const int area = w * h;
+    const std::vector<IconEntry> entries = ReadIconDirectory(std::span(file->data, file->size));
+    for (const IconEntry& entry : entries) {
+        const bool fits = entry.width <= width && entry.height <= height;
+        const int area = entry.width * entry.height;
+        const int chosenArea = chosen != nullptr ? chosen->width * chosen->height : 0;
         const bool better = chosen == nullptr || (fits && !chosenFits) ||
                             (fits == chosenFits && (fits ? area > chosenArea : area < chosenArea));
         if (better) {
-            chosen = entry;
-            chosenArea = area;
+            chosen = &entry;
             chosenFits = fits;
         }
     }
     if (chosen == nullptr) {
-        return picture;
+        return {};
     }
-    const unsigned char* entry = chosen;
-    // SDL_image decodes the first image of a file: hand it a file holding only the chosen one.
-    const uint32_t size = ReadLe(entry + 8, 4);
-    const uint32_t offset = ReadLe(entry + 12, 4);
-    std::vector<unsigned char> single(ICON_HEADER + ICON_ENTRY + size);
-    std::memcpy(single.data(), bytes, 4);
-    single[4] = 1;
-    single[5] = 0;
-    std::memcpy(single.data() + ICON_HEADER, entry, 12);
-    const uint32_t newOffset = ICON_HEADER + ICON_ENTRY;
-    for (int i = 0; i < 4; ++i) {
-        single[ICON_HEADER + 12 + i] = static_cast<unsigned char>(newOffset >> (8 * i));
-    }
-    std::memcpy(single.data() + newOffset, bytes + offset, size);
-    SDL_RWops* source = SDL_RWFromConstMem(single.data(), static_cast<int>(single.size()));
-    // The icon reader leaves its source open.
-    SDL_Surface* image = source != nullptr ? IMG_LoadICO_RW(source) : nullptr;
-    if (source != nullptr) {
-        SDL_RWclose(source);
-    }
-    SDL_Surface* fitted = FitInto(image, width, height);
-    picture.argb = ArgbPixels(fitted != nullptr ? fitted : image, picture.width, picture.height);
-    SDL_FreeSurface(fitted);
-    SDL_FreeSurface(image);
-    return picture;
+    return FitInto(DecodeIconImage(chosen->image), width, height);
 }
 
-DialogManager::Picture DialogManager::LoadBitmap(uint32_t number, int width, int height) const {
-    Picture picture;
+ArgbImage DialogManager::LoadBitmap(uint32_t number, int width, int height) const {
     const EmbeddedResource* file = resources.Find("bitmap", number);
-    if (file == nullptr || file->size > INT_MAX) {
-        return picture;
+    if (file == nullptr) {
+        return {};
     }
-    SDL_Surface* image = SDL_LoadBMP_RW(SDL_RWFromConstMem(file->data, static_cast<int>(file->size)), 1);
     // A picture larger than its control is shrunk to fit, with smooth filtering, so that a
     // detailed drawing stays legible.
-    SDL_Surface* fitted = FitInto(image, width, height);
-    picture.argb = ArgbPixels(fitted != nullptr ? fitted : image, picture.width, picture.height);
-    SDL_FreeSurface(fitted);
-    SDL_FreeSurface(image);
-    return picture;
+    return FitInto(DecodeBmp(std::span(file->data, file->size)), width, height);
 }
 
 std::unique_ptr<DialogManager::Control> DialogManager::NewControl(HWND window, LPARAM createParam) const {
@@ -247,10 +165,10 @@ LRESULT DialogManager::StaticProc(HWND window, UINT message, WPARAM wParam, LPAR
         const auto number = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(create->lpszName));
         if (type == SS_ICON) {
             control->kind = ControlKind::Icon;
-            control->picture = numbered ? self->LoadIcon(number, create->cx, create->cy) : Picture{};
+            control->picture = numbered ? self->LoadIcon(number, create->cx, create->cy) : ArgbImage{};
         } else if (type == SS_BITMAP) {
             control->kind = ControlKind::Bitmap;
-            control->picture = numbered ? self->LoadBitmap(number, create->cx, create->cy) : Picture{};
+            control->picture = numbered ? self->LoadBitmap(number, create->cx, create->cy) : ArgbImage{};
         }
         self->controls[window] = std::move(control);
         return 0;

@@ -12,6 +12,7 @@
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
 #include "platform/edit_text.h"
+#include "platform/image_codec.h"
 #include "platform/soft_key_bar.h"
 #include "platform/text_renderer.h"
 #include "platform/types.h"
@@ -70,18 +71,13 @@ public:
     static LRESULT MenuBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    struct Picture {
-        int width = 0;
-        int height = 0;
-        std::vector<uint32_t> argb;  // 0xAARRGGBB, top row first
-    };
     struct Control {
         HWND window = nullptr;
         HWND dialog = nullptr;
         ControlKind kind = ControlKind::Text;
         DWORD style = 0;
         RECT rect{};  // in the dialog's client area, before scrolling
-        Picture picture;
+        ArgbImage picture;
         EditText edit;
         bool focused = false;
         int scrollX = 0;            // a single-line edit scrolled to keep its caret in view
@@ -124,8 +120,8 @@ private:
     void LayOut(Dialog& dialog, const RECT& client);
     int DialogUnitsToX(int units) const;
     int DialogUnitsToY(int units) const;
-    Picture LoadIcon(uint32_t number, int width, int height) const;
-    Picture LoadBitmap(uint32_t number, int width, int height) const;
+    ArgbImage LoadIcon(uint32_t number, int width, int height) const;
+    ArgbImage LoadBitmap(uint32_t number, int width, int height) const;
     LRESULT HandleStatic(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleEdit(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -151,12 +151,12 @@ void DialogManager::PaintControl(Canvas& canvas, Control& control) {
             break;
         }
         case ControlKind::Icon:
-            canvas.BlendImage(control.picture.argb.data(), control.picture.width, control.picture.height,
+            canvas.BlendImage(control.picture.pixels.data(), control.picture.width, control.picture.height,
                               control.picture.width, rect.left, rect.top);
             break;
         case ControlKind::Bitmap:
             // Shrunk to fit when it was loaded; centred in what room is left.
-            canvas.BlendImage(control.picture.argb.data(), control.picture.width, control.picture.height,
+            canvas.BlendImage(control.picture.pixels.data(), control.picture.width, control.picture.height,
                               control.picture.width, rect.left + (width - control.picture.width) / 2,
                               rect.top + (height - control.picture.height) / 2);
             break;

@@ -1,10 +1,9 @@
 #include "platform/resource_store.h"
 
-#include <SDL.h>
-
 #include <climits>
 #include <cstring>
 
+#include "platform/image_codec.h"
 #include "platform/utf16.h"
 
 namespace {
@@ -29,32 +28,22 @@ bool SameTypeName(LPCWSTR a, const char* b) {
     return *a == 0 && *b == 0;
 }
 
-std::unique_ptr<BitmapObject> DecodeBmp(const void* data, size_t size) {
-    if (data == nullptr || size == 0 || size > INT_MAX) {
+std::unique_ptr<BitmapObject> DecodeBitmap(const void* data, size_t size) {
+    if (data == nullptr) {
         return nullptr;
     }
-    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);
-    if (loaded == nullptr) {
-        return nullptr;
-    }
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
-    SDL_FreeSurface(loaded);
-    if (rgb == nullptr) {
+    ArgbImage image = DecodeBmp(std::span(static_cast<const uint8_t*>(data), size));
+    if (image.Empty()) {
         return nullptr;
     }
     auto bitmap = std::make_unique<BitmapObject>();
-    bitmap->width = rgb->w;
-    bitmap->height = rgb->h;
-    bitmap->pixels.resize(static_cast<size_t>(rgb->w) * rgb->h);
-    SDL_LockSurface(rgb);
-    for (int y = 0; y < rgb->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch);
-        for (int x = 0; x < rgb->w; ++x) {
-            bitmap->pixels[static_cast<size_t>(y) * rgb->w + x] = row[x] & 0x00FFFFFF;
-        }
+    bitmap->width = image.width;
+    bitmap->height = image.height;
+    bitmap->pixels = std::move(image.pixels);
+    // A bitmap is opaque: what a 32-bit file keeps as alpha is not part of its colours.
+    for (uint32_t& pixel : bitmap->pixels) {
+        pixel &= 0x00FFFFFF;
     }
-    SDL_UnlockSurface(rgb);
-    SDL_FreeSurface(rgb);
     return bitmap;
 }
 
@@ -158,7 +147,7 @@ HBITMAP ResourceStore::LoadBitmap(uint32_t number) {
 }
 
 HBITMAP ResourceStore::BitmapFromFileData(const void* data, size_t size) {
-    std::unique_ptr<BitmapObject> bitmap = DecodeBmp(data, size);
+    std::unique_ptr<BitmapObject> bitmap = DecodeBitmap(data, size);
     if (!bitmap) {
         return nullptr;
     }

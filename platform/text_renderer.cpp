@@ -1,8 +1,9 @@
 #include "platform/text_renderer.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
+#include <algorithm>
 #include <string>
 
 #include "platform/canvas.h"
@@ -56,65 +57,134 @@ TextRenderer::~TextRenderer() {
 
 bool TextRenderer::Open(int pixelSize) {
     Close();
-    if (TTF_Init() != 0) {
+    if (FT_Init_FreeType(&library) != 0) {
+        library = nullptr;
         return false;
     }
-    const auto size = static_cast<int>(COLVANTA_DIALOG_FONT_END - COLVANTA_DIALOG_FONT);
-    SDL_RWops* bytes = SDL_RWFromConstMem(COLVANTA_DIALOG_FONT, size);
-    font = bytes != nullptr ? TTF_OpenFontRW(bytes, 1, pixelSize) : nullptr;
-    if (font == nullptr) {
-        TTF_Quit();
+    const auto size = static_cast<FT_Long>(COLVANTA_DIALOG_FONT_END - COLVANTA_DIALOG_FONT);
+    if (FT_New_Memory_Face(library, COLVANTA_DIALOG_FONT, size, 0, &face) != 0 || !FT_IS_SCALABLE(face) ||
+        FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(pixelSize) * 64, 0, 0) != 0) {
+        Close();
         return false;
     }
-    // Full hinting snaps stems to whole pixels: crisp strokes at this small size.
-    TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
-    lineHeight = TTF_FontLineSkip(font);
-    ascent = TTF_FontAscent(font);
+    // The face's vertical metrics at this size, each rounded up to whole pixels.
+    const FT_Fixed scale = face->size->metrics.y_scale;
+    auto ceilPixels = [](FT_Long value) { return static_cast<int>((value + 63) >> 6); };
+    ascent = ceilPixels(FT_MulFix(face->ascender, scale));
+    lineHeight = ceilPixels(FT_MulFix(face->height, scale));
     // The handset measures its base units from the average width of the 52 Latin letters.
     const int letters = Width(u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
     baseX = (letters / 26 + 1) / 2;
-    baseY = TTF_FontHeight(font);
+    baseY = ascent - ceilPixels(FT_MulFix(face->descender, scale));
     return true;
 }
 
 void TextRenderer::Close() {
-    if (font != nullptr) {
-        TTF_CloseFont(font);
-        font = nullptr;
-        TTF_Quit();
+    glyphs.clear();
+    if (face != nullptr) {
+        FT_Done_Face(face);
+        face = nullptr;
     }
+    if (library != nullptr) {
+        FT_Done_FreeType(library);
+        library = nullptr;
+    }
+}
+
+const TextRenderer::Glyph& TextRenderer::GlyphFor(char32_t character) const {
+    auto found = glyphs.find(character);
+    if (found != glyphs.end()) {
+        return found->second;
+    }
+    Glyph& glyph = glyphs[character];
+    // The hinter's normal mode snaps stems to whole pixels: crisp strokes at this small size, and
+    // whole-pixel advances. A character the face lacks draws its missing-glyph box.
+    const FT_UInt index = FT_Get_Char_Index(face, character);
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0 ||
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+        return glyph;
+    }
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.buffer != nullptr) {
+        glyph.width = static_cast<int>(bitmap.width);
+        glyph.rows = static_cast<int>(bitmap.rows);
+        glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.rows);
+        for (int y = 0; y < glyph.rows; ++y) {
+            const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
+            std::copy(row, row + glyph.width, glyph.coverage.begin() + static_cast<ptrdiff_t>(y) * glyph.width);
+        }
+    }
+    return glyph;
+}
+
+std::vector<TextRenderer::Placed> TextRenderer::Lay(std::u16string_view text, int& left, int& right) const {
+    std::vector<Placed> placed;
+    left = 0;
+    right = 0;
+    const std::string utf8 = utf16::ToUtf8(text.data(), text.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    int pen = 0;
+    for (size_t at = 0; at < utf8.size();) {
+        char32_t character = 0;
+        at += utf16::DecodeLoose(bytes + at, utf8.size() - at, character);
+        const Glyph& glyph = GlyphFor(character);
+        placed.push_back({&glyph, pen});
+        if (glyph.width > 0) {
+            left = std::min(left, pen + glyph.left);
+            right = std::max(right, pen + glyph.left + glyph.width);
+        }
+        pen += glyph.advance;
+        right = std::max(right, pen);
+    }
+    return placed;
 }
 
 int TextRenderer::Width(std::u16string_view text) const {
-    if (font == nullptr || text.empty()) {
+    if (face == nullptr || text.empty()) {
         return 0;
     }
-    const std::string utf8 = utf16::ToUtf8(text.data(), text.size());
-    int w = 0;
-    int h = 0;
-    if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) {
-        return 0;
-    }
-    return w;
+    int left = 0;
+    int right = 0;
+    Lay(text, left, right);
+    return right - left;
 }
 
 int TextRenderer::Draw(Canvas& canvas, int x, int y, std::u16string_view text, uint32_t rgb) const {
-    if (font == nullptr || text.empty()) {
+    if (face == nullptr || text.empty()) {
         return 0;
     }
-    const std::string utf8 = utf16::ToUtf8(text.data(), text.size());
-    const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
-    SDL_Surface* line = TTF_RenderUTF8_Blended(font, utf8.c_str(), colour);
-    if (line == nullptr) {
-        return 0;
+    int left = 0;
+    int right = 0;
+    const std::vector<Placed> placed = Lay(text, left, right);
+    // The line's cell starts at its leftmost ink, so a glyph reaching left of its pen still shows.
+    const int width = right - left;
+    const int height = baseY;
+    std::vector<uint8_t> coverage(static_cast<size_t>(width) * height, 0);
+    for (const Placed& each : placed) {
+        const Glyph& glyph = *each.glyph;
+        for (int row = 0; row < glyph.rows; ++row) {
+            const int cy = ascent - glyph.top + row;
+            for (int column = 0; column < glyph.width; ++column) {
+                const int cx = each.pen + glyph.left - left + column;
+                if (cy < 0 || cy >= height || cx < 0 || cx >= width) {
+                    continue;
+                }
+                // Where two glyphs overlap, their coverage bytes are OR-ed: odd, but it is how
+                // the dialogs' text has always looked (between the larger and the sum).
+                coverage[static_cast<size_t>(cy) * width + cx] |=
+                    glyph.coverage[static_cast<size_t>(row) * glyph.width + column];
+            }
+        }
     }
-    int width = line->w;
-    if (SDL_LockSurface(line) == 0) {
-        // Blended text comes as ARGB8888: the colour everywhere, the coverage in alpha.
-        canvas.BlendImage(static_cast<const uint32_t*>(line->pixels), line->w, line->h, line->pitch / 4, x, y);
-        SDL_UnlockSurface(line);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            canvas.BlendPixel(x + column, y + row, rgb, coverage[static_cast<size_t>(row) * width + column]);
+        }
     }
-    SDL_FreeSurface(line);
     return width;
 }
 

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string_view>
 #include <vector>
 
 class Canvas;
-struct _TTF_Font;
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
 
 class TextRenderer {
 public:
@@ -22,7 +24,7 @@ public:
     // Opens the compiled-in face at pixelSize; false when the face cannot be read.
     bool Open(int pixelSize = DIALOG_FONT_PIXELS);
     void Close();
-    bool IsOpen() const { return font != nullptr; }
+    bool IsOpen() const { return face != nullptr; }
 
     int LineHeight() const { return lineHeight; }
     int Ascent() const { return ascent; }
@@ -41,9 +43,33 @@ public:
     std::vector<std::u16string_view> Wrap(std::u16string_view text, int width) const;
 
 private:
-    _TTF_Font* font = nullptr;
+    // A rendered glyph: its advance, and its coverage (0 to 255) placed from the pen position
+    // and the baseline.
+    struct Glyph {
+        int advance = 0;
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int rows = 0;
+        std::vector<uint8_t> coverage;
+    };
+    // A glyph for each character of the line, each with its pen position.
+    struct Placed {
+        const Glyph* glyph;
+        int pen;
+    };
+
+    const Glyph& GlyphFor(char32_t character) const;
+    // The line's glyphs and its extent: the leftmost ink (never right of 0) and the rightmost of
+    // ink and pen.
+    std::vector<Placed> Lay(std::u16string_view text, int& left, int& right) const;
+
+    FT_LibraryRec_* library = nullptr;
+    FT_FaceRec_* face = nullptr;
     int lineHeight = 0;
     int ascent = 0;
     int baseX = 0;
     int baseY = 0;
+    // Glyphs are rendered once per opening, as the dialogs ask for them.
+    mutable std::map<char32_t, Glyph> glyphs;
 };

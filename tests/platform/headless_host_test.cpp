@@ -2,15 +2,16 @@
 // Sleep, key presses one at a time, a slowly fed script, raise wake-ups, bad lines and shots.
 #include "platform/host/headless/headless_host.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
+#include "platform/image_codec.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -236,21 +237,16 @@ TEST(HeadlessHostTest, ShotWritesTheShownScreenAsPng) {
     Drain(*host);
     ASSERT_FALSE(host->ScriptFailed());
 
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
-    ASSERT_EQ(rgb->w, 176);
-    ASSERT_EQ(rgb->h, 220);
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const ArgbImage loaded = DecodePng(bytes);
+    ASSERT_EQ(loaded.width, 176);
+    ASSERT_EQ(loaded.height, 220);
     size_t differing = 0;
-    for (int y = 0; y < 220; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch);
-        for (int x = 0; x < 176; ++x) {
-            differing += (row[x] & 0xFFFFFF) != picture[static_cast<size_t>(y) * 176 + x];
-        }
+    for (size_t i = 0; i < picture.size(); ++i) {
+        differing += loaded.pixels[i] != (picture[i] | 0xFF000000);
     }
     EXPECT_EQ(differing, 0u);
-    SDL_FreeSurface(rgb);
-    SDL_FreeSurface(loaded);
 }
 
 TEST(HeadlessHostTest, AShotThatCannotBeWrittenStopsTheRun) {

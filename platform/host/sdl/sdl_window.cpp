@@ -1,12 +1,11 @@
 #include "platform/host/sdl/sdl_window.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "platform/embedded_resources.h"
+#include "platform/image_codec.h"
 
 namespace {
 
@@ -95,13 +94,20 @@ void SdlWindow::SetIcon() {
         if (resource.number != APP_ICON || std::strcmp(resource.kind, "icon") != 0) {
             continue;
         }
-        SDL_RWops* source = SDL_RWFromConstMem(resource.data, static_cast<int>(resource.size));
-        if (source == nullptr) {
+        // The largest image of the icon file; a desktop scales it as it needs.
+        const IconEntry* largest = nullptr;
+        const std::vector<IconEntry> entries = ReadIconDirectory(std::span(resource.data, resource.size));
+        for (const IconEntry& entry : entries) {
+            if (largest == nullptr || entry.width * entry.height > largest->width * largest->height) {
+                largest = &entry;
+            }
+        }
+        ArgbImage image = largest != nullptr ? DecodeIconImage(largest->image) : ArgbImage{};
+        if (image.Empty()) {
             return;
         }
-        // The loader picks the richest image of the icon file; a desktop scales it as it needs.
-        SDL_Surface* icon = IMG_LoadICO_RW(source);
-        SDL_RWclose(source);
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                               image.width * 4, SDL_PIXELFORMAT_ARGB8888);
         if (icon != nullptr) {
             SDL_SetWindowIcon(window, icon);
             SDL_FreeSurface(icon);
