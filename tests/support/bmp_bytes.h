@@ -1,5 +1,5 @@
-// Windows BMP files made in memory, for decoding tests: 8 bits with a palette (as the game's
-// pictures are) or 24 bits, rows stored bottom-up (the usual way) or top-down.
+// Windows BMP files made in memory, for decoding tests: 1, 4 or 8 bits with a palette (8 as the
+// game's pictures are), 24 or 32 bits, rows stored bottom-up (the usual way) or top-down.
 #pragma once
 
 #include <cstdint>
@@ -7,19 +7,21 @@
 #include <string>
 #include <vector>
 
-// pixels: width * height colours 0x00RRGGBB, top row first.
+// pixels: width * height colours 0x00RRGGBB, top row first; a paletted file has at most 1 << bits
+// of them.
 inline std::string MakeBmp(int width, int height, const std::vector<uint32_t>& pixels, int bits = 8,
                            bool topDown = false) {
     std::vector<uint32_t> palette;
     std::map<uint32_t, uint8_t> index;
-    if (bits == 8) {
+    const bool paletted = bits <= 8;
+    if (paletted) {
         for (uint32_t colour : pixels) {
             if (index.emplace(colour, static_cast<uint8_t>(palette.size())).second) {
                 palette.push_back(colour);
             }
         }
     }
-    int rowBytes = ((width * bits / 8) + 3) / 4 * 4;
+    int rowBytes = (width * bits + 31) / 32 * 4;
     uint32_t paletteBytes = static_cast<uint32_t>(palette.size()) * 4;
     uint32_t dataOffset = 14 + 40 + paletteBytes;
     uint32_t fileSize = dataOffset + static_cast<uint32_t>(rowBytes * height);
@@ -55,18 +57,21 @@ inline std::string MakeBmp(int width, int height, const std::vector<uint32_t>& p
     }
     for (int stored = 0; stored < height; ++stored) {
         int y = topDown ? stored : height - 1 - stored;
-        std::string row;
+        std::string row(static_cast<size_t>(rowBytes), '\0');
         for (int x = 0; x < width; ++x) {
             uint32_t colour = pixels[static_cast<size_t>(y) * width + x];
-            if (bits == 8) {
-                row.push_back(static_cast<char>(index[colour]));
+            if (paletted) {
+                // Indexes fill each byte from its high bits.
+                int bit = x * bits;
+                row[static_cast<size_t>(bit / 8)] |= static_cast<char>(index[colour] << (8 - bits - bit % 8));
             } else {
-                row.push_back(static_cast<char>(colour & 0xFF));
-                row.push_back(static_cast<char>((colour >> 8) & 0xFF));
-                row.push_back(static_cast<char>((colour >> 16) & 0xFF));
+                for (int byte = 0; byte < bits / 8; ++byte) {
+                    // Blue, green, red, and for 32 bits a fourth byte left 0.
+                    row[static_cast<size_t>(x * bits / 8 + byte)] =
+                        static_cast<char>(byte < 3 ? (colour >> (8 * byte)) & 0xFF : 0);
+                }
             }
         }
-        row.resize(static_cast<size_t>(rowBytes), '\0');
         out += row;
     }
     return out;
