@@ -122,8 +122,9 @@ class PackageTest(unittest.TestCase):
     def test_build_depends_name_what_the_build_takes_from_the_system(self):
         # The headers our own sources include, the libraries the program is linked with and the
         # font it carries, as the package build found them, each belong to a package that
-        # debian/control names (build-essential's own aside). A library added to CMake but not
-        # to the control file builds here and fails on a clean build machine.
+        # debian/control names (build-essential's own aside), and each package named there gives
+        # one of them. A library added to CMake but not to the control file builds here and fails
+        # on a clean build machine.
         with open(os.path.join(ARGS.source, "debian", "control")) as f:
             block = re.search(r"^Build-Depends:(.*?)^\S", f.read(), re.M | re.S).group(1)
         listed = {re.match(r"\s*([^\s(]+)", d).group(1) for d in block.split(",") if d.strip()}
@@ -142,11 +143,15 @@ class PackageTest(unittest.TestCase):
             used.add(re.search(r"^COLVANTA_DIALOG_FONT:FILEPATH=(.*)$", f.read(), re.M).group(1))
         self.assertTrue(any(path.endswith("/SDL.h") for path in used), sorted(used))
         essential = re.compile(r"(libc6-dev|linux-libc-dev|libstdc\+\+-\d+-dev|libgcc-\d+-dev|libcrypt-dev)$")
+        owners = set()
         for path in sorted(used):
             with self.subTest(path=path):
                 owner = package_of(path)
+                owners.add(owner)
                 if not essential.match(owner):
                     self.assertIn(owner, listed)
+        # And nothing listed that the build no longer takes, but for the build tools themselves.
+        self.assertEqual(listed - owners - {"debhelper-compat", "cmake", "ninja-build", "pkg-config"}, set())
 
     def test_name_and_version_match_the_program(self):
         version = self.field("Version")
