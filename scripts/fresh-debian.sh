@@ -72,12 +72,18 @@ root=$(mktemp -d "$scratch/colvanta-fresh.XXXXXX")
 chmod 755 "$root"  # the root folder of a system: everyone may pass it (mktemp made it private)
 build=
 mounted=()
+child=
 cleanup() {
   local i
+  if [ -n "$child" ]; then
+    kill "$child" 2>/dev/null || true
+    wait "$child" 2>/dev/null || true
+  fi
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
     umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" 2>/dev/null || true
   done
   mounted=()
+  rm -f "$root.debootstrap.log"
   if [ -n "$build" ]; then
     rm -rf "$build"
   fi
@@ -92,6 +98,18 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
+# Runs a command in a PID namespace of its own, in the background, and waits for it: an interrupt
+# then ends the script at once (bash would wait for a command in the foreground first), and
+# ending the namespace ends everything started in it, so no process keeps a mount busy.
+guarded() {
+  unshare --pid --fork --kill-child "$@" &
+  child=$!
+  local code=0
+  wait "$child" || code=$?
+  child=
+  return "$code"
+}
+
 mount_in() {
   local target=$root/$1; shift
   mkdir -p "$target"
@@ -101,7 +119,7 @@ mount_in() {
 
 started=$(date +%s)
 echo "=== debootstrap bookworm (minbase) from $mirror into $root"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 || {
+guarded debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 || {
   tail -n 30 "$root.debootstrap.log" >&2
   rm -f "$root.debootstrap.log"
   exit 1
@@ -128,7 +146,7 @@ mount_in tmp -t tmpfs tmpfs -o mode=1777
 # Runs a command as root in the fresh system with the environment CI gets: no terminal, nothing
 # of this machine's.
 in_fresh() {
-  chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  guarded chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root CI=true "$@" </dev/null
 }
 
@@ -145,13 +163,14 @@ else
   echo "=== ./setup.sh package in a clean clone of $ref ($commit), on this machine"
   git clone -q --no-hardlinks "$repo" "$build/colvanta"
   git -C "$build/colvanta" checkout -q --detach "$commit"
-  (cd "$build/colvanta" && ./setup.sh package </dev/null) >"$log" 2>&1 || {
+  guarded bash -c 'cd "$1" && ./setup.sh package </dev/null' _ "$build/colvanta" >"$log" 2>&1 || {
     tail -n 40 "$log"
     echo "fresh-debian: FAILED: the package did not build"
     exit 1
   }
   deb=$(ls "$build"/colvanta/dist/colvanta_*.deb)
-  cp "$deb" "$root/root/"
+  mkdir -p "$root/root/package"
+  cp "$deb" "$root/root/package/"
   cat >"$root/root/play.txt" <<'EOF'
 wait 500
 key ACTION
@@ -162,10 +181,11 @@ key SOFT2
 wait 1000
 shot /root/shot.png
 EOF
-  echo "=== apt-get install ./$(basename "$deb") and a headless game (log: $log)"
+  echo "=== apt-get install ./$(basename "$deb") in the fresh system and a headless game (log: $log)"
   in_fresh bash -c 'set -e
     apt-get update -q
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q /root/colvanta_*.deb
+    cd /root/package
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q ./colvanta_*.deb
     /usr/games/colvanta --version
     /usr/games/colvanta --headless --script /root/play.txt --trace /root/trace.txt --seed 7 --home /root/home
     echo "exit code: $?"
