@@ -76,7 +76,8 @@ child=
 cleanup() {
   local i
   if [ -n "$child" ]; then
-    kill "$child" 2>/dev/null || true
+    # unshare ignores SIGTERM while it waits for its command; its death kills the namespace.
+    kill -KILL "$child" 2>/dev/null || true
     wait "$child" 2>/dev/null || true
   fi
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
