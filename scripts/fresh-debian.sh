@@ -84,6 +84,10 @@ cleanup() {
     umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" 2>/dev/null || true
   done
   mounted=()
+  # And what debootstrap mounted, should it have been stopped before it took that down itself.
+  findmnt -rn -o TARGET | grep -F "$root/" | sort -r | while read -r target; do
+    umount "$target" 2>/dev/null || umount -l "$target" 2>/dev/null || true
+  done
   rm -f "$root.debootstrap.log"
   if [ -n "$build" ]; then
     rm -rf "$build"
