@@ -25,21 +25,6 @@ void Fail(const char* what) {
     std::abort();
 }
 
-std::string ReadAll(const std::string& path) {
-    std::string bytes;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return bytes;
-    }
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.append(buffer, n);
-    }
-    std::fclose(file);
-    return bytes;
-}
-
 char16_t Fold(char16_t c) {
     return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
 }
@@ -131,7 +116,7 @@ void CheckStore(const std::string& text, const RegistryKeys& parsed) {
     if (whole != asidePath.empty()) {
         Fail(whole ? "a whole file was set aside" : "a damaged file was not set aside");
     }
-    if (!whole && ReadAll(asidePath) != text) {
+    if (!whole && fuzzHome::ReadBytes(asidePath) != text) {
         Fail("the damaged file set aside is not the file that was there");
     }
     // The saved file: what could be read, and the game's key.
@@ -143,7 +128,7 @@ void CheckStore(const std::string& text, const RegistryKeys& parsed) {
         expected[GAME_KEY_PATH];
     }
     RegistryKeys saved;
-    const std::string savedText = ReadAll(path);
+    const std::string savedText = fuzzHome::ReadBytes(path);
     if (RegistryStore::ParseText(savedText, saved) != 1 || saved != expected) {
         Fail("the saved file does not hold what the store read and opened");
     }
