@@ -17,6 +17,7 @@
 namespace {
 
 using Kind = HostEvent::Kind;
+using namespace std::string_literals;
 
 // Events until the close at the script's end (or a limit), as (kind, key or char).
 std::vector<std::pair<Kind, int>> Drain(HeadlessHost& host, int limit = 50) {
@@ -145,8 +146,7 @@ TEST(HeadlessHostTest, AwkwardScriptsEndOrRunAsTheirLinesSay) {
          "key UP\n\xEF\xBB\xBFkey UP\n",
          {up[0], up[1], up[2]},
          "script:2: unknown command '\xEF\xBB\xBFkey'"},
-        {"a zero and an escape", std::string("key UP\nfo\0o\x1B[2J\n", 20), up,
-         "script:2: unknown command 'fo\\x00o\\x1B[2J'"},
+        {"a zero and an escape", "key UP\nfo\0o\x1B[2J\n"s, up, "script:2: unknown command 'fo\\x00o\\x1B[2J'"},
         {"an endless line", "key UP\n" + std::string(64 * 1024 + 1, 'k'), up,
          "script:2: line too long (more than 65536 bytes)"},
         {"the longest line", "key UP\ntype " + std::string(64 * 1024 - 5, 'a') + "\n", {}, ""},
