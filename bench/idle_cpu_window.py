@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """CPU the desktop window uses while nobody touches it: ten seconds on the main menu, and ten
-seconds of a running timed game (its code timer and bonus timer ticking), in a private Xvfb.
+seconds of a running timed game (its code timer and bonus timer ticking), in a private Xvfb; and
+the window's weight: its threads and its peak resident memory while the game runs.
 
     python3 bench/idle_cpu_window.py --binary build/colvanta [--seconds 10]
 
@@ -30,6 +31,16 @@ def measure(pid, server_pid, seconds):
     used, server_used = dx.cpu_seconds(pid) - start, dx.cpu_seconds(server_pid) - server_start
     wall = time.monotonic() - wall
     return used, server_used, wall
+
+
+def weight(pid):
+    """Threads and peak resident memory (KiB) from /proc/PID/status."""
+    fields = {}
+    with open("/proc/%d/status" % pid) as handle:
+        for line in handle:
+            key, _, value = line.partition(":")
+            fields[key] = value.split()
+    return int(fields["Threads"][0]), int(fields["VmHWM"][0])
 
 
 def report(name, used, server_used, wall):
@@ -67,6 +78,9 @@ def main():
                     print("the keys did not start a timed game (no '%s' in the trace)" % CRAZY_TIMER)
                     return 1
             report("timed game", *measure(process.pid, xvfb.process.pid, args.seconds))
+            threads, peak = weight(process.pid)
+            print("idle_cpu_window weight:     %d threads, peak resident %d KiB (%.1f MiB)"
+                  % (threads, peak, peak / 1024.0))
 
             x = dx.X11(xvfb.display)
             x.ask_to_close(window)

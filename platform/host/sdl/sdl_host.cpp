@@ -63,6 +63,7 @@ int SdlHost::SetUp(const SdlHostOptions& options, std::string& error) {
     // Gamepads are read by the wait loop itself (see GAMEPAD_SLICE_MS).
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     ChooseVideoDrivers();
+    X11Desktop::SetUpErrorHandling();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError() + " (is DISPLAY or WAYLAND_DISPLAY set?)";
         return 0;
@@ -153,6 +154,13 @@ void SdlHost::WaitForSdl(uint64_t ms) {
     while (SDL_PollEvent(&event) != 0) {
         Translate(event);
     }
+    // The desktop destroyed the window instead of asking it to close: the game closes as from
+    // its close button (saved, exit 0). An X error about the window says so as surely as the
+    // X server's notice, and may come first.
+    if (window.Lost() && !lossReported) {
+        lossReported = true;
+        Queue(HostEvent::Kind::Close);
+    }
 }
 
 bool SdlHost::WaitEvent(uint64_t deadline, HostEvent& event) {
@@ -241,6 +249,9 @@ void SdlHost::Translate(const SDL_Event& event) {
             break;
         case SDL_MOUSEWHEEL:
             OnWheel(event.wheel);
+            break;
+        case SDL_SYSWMEVENT:
+            window.NoticesLoss(event);  // looked at once the events are in (WaitForSdl)
             break;
         case SDL_QUIT:
             // The close button (SDL turns closing the only window into a quit request) or the
@@ -332,8 +343,10 @@ void SdlHost::OnWindowEvent(const SDL_WindowEvent& change) {
             Queue(HostEvent::Kind::Expose);
             break;
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
             window.Redraw();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            window.Resized();
             break;
         default:
             break;

@@ -74,6 +74,7 @@ private:
     Uint32 raiseEvent = 0;
     uint64_t startTicks = 0;
     bool focused = true;  // the platform starts as the active window
+    bool lossReported = false;  // the window destroyed from outside has been turned into a close
     // What each held key pressed, so its release sends the same key even if Shift changed.
     std::map<SDL_Scancode, UINT> heldKeys;
     // The latest press the key table did not know; a character typed with it may still name a

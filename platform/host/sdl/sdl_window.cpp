@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/embedded_resources.h"
@@ -26,28 +27,36 @@ int SdlWindow::FittingScale(int usableWidth, int usableHeight) {
     return std::max(1, std::min(across, down));
 }
 
-int SdlWindow::SetUp(int wantedScale, bool fullscreen, std::string& error) {
+int SdlWindow::SetUp(int wantedScale, bool startFullscreen, std::string& error) {
+    SDL_Rect usable{};
+    const int fitting = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? FittingScale(usable.w, usable.h) : 0;
     scale = wantedScale;
     if (scale <= 0) {
-        SDL_Rect usable{};
-        scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? FittingScale(usable.w, usable.h) : 1;
+        scale = fitting > 0 ? fitting : 1;
+    } else if (fitting > 0 && scale > fitting) {
+        // A window larger than the desktop opens partly off it, its title bar out of reach.
+        std::fprintf(stderr, "colvanta: --scale %d does not fit the desktop (%d x %d); using --scale %d\n", scale,
+                     usable.w, usable.h, fitting);
+        scale = fitting;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
-    window = SDL_CreateWindow("Colvanta", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale,
-                              SCREEN_HEIGHT * scale, flags | SDL_WINDOW_HIDDEN);
+    window =
+        SDL_CreateWindow("Colvanta", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale,
+                         SCREEN_HEIGHT * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return 0;
     }
     SDL_SetWindowMinimumSize(window, SCREEN_WIDTH, SCREEN_HEIGHT);
     SetIcon();
+    // SDL's own software renderer: scaling one 176 x 220 picture is nothing for a CPU, and it
+    // draws through the window's shared-memory image. SDL's default, OpenGL, runs on a CPU
+    // emulation wherever no real GPU driver is loaded, with a worker thread per core and some
+    // 80 MB of driver mapped. The window surface under it stays the desktop's own image too
+    // (SDL would otherwise back it with an OpenGL texture). Either named in the environment
+    // (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION) still wins over this.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
     if (renderer == nullptr) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         CleanUp();
@@ -62,7 +71,11 @@ int SdlWindow::SetUp(int wantedScale, bool fullscreen, std::string& error) {
         SDL_SetCursor(arrow);
     }
     SDL_ShowCursor(SDL_ENABLE);
+    desktop.Watch(window);
     SDL_ShowWindow(window);
+    if (startFullscreen) {
+        EnterFullscreen();
+    }
     Redraw();
     return 1;
 }
@@ -80,6 +93,9 @@ void SdlWindow::CleanUp() {
         SDL_DestroyWindow(window);
         window = nullptr;
     }
+    desktop.StopWatching();
+    fullscreen = false;
+    managerFullscreen = false;
     if (arrow != nullptr) {
         SDL_FreeCursor(arrow);
         arrow = nullptr;
@@ -117,7 +133,7 @@ void SdlWindow::SetIcon() {
 }
 
 void SdlWindow::Show(const ScreenFrame& frame) {
-    if (renderer == nullptr || frame.Empty()) {
+    if (renderer == nullptr || Lost() || frame.Empty()) {
         return;
     }
     if (texture == nullptr) {
@@ -181,7 +197,7 @@ bool SdlWindow::UpdatePicture(const ScreenFrame& frame, int& firstRow, int& rowC
 }
 
 void SdlWindow::Redraw() {
-    if (renderer == nullptr) {
+    if (renderer == nullptr || Lost()) {
         return;
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -232,20 +248,78 @@ bool SdlWindow::ScreenPoint(const SDL_Event& event, int& x, int& y) const {
     return pointX == x && pointY == y;
 }
 
-bool SdlWindow::IsFullscreen() const {
-    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
-
-void SdlWindow::ToggleFullscreen() {
-    if (window == nullptr) {
+void SdlWindow::Resized() {
+    if (window == nullptr || Lost()) {
         return;
     }
-    SDL_SetWindowFullscreen(window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // A window manager keeps the minimum size itself; without one, a tool may still shrink the
+    // window below one whole scale, and it grows back.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (!fullscreen && (width < SCREEN_WIDTH || height < SCREEN_HEIGHT)) {
+        SDL_SetWindowSize(window, std::max(width, SCREEN_WIDTH), std::max(height, SCREEN_HEIGHT));
+    }
     Redraw();
 }
 
+bool SdlWindow::IsFullscreen() const {
+    return window != nullptr && fullscreen;
+}
+
+void SdlWindow::ToggleFullscreen() {
+    if (window == nullptr || Lost()) {
+        return;
+    }
+    if (fullscreen) {
+        LeaveFullscreen();
+    } else {
+        EnterFullscreen();
+    }
+    Redraw();
+}
+
+void SdlWindow::EnterFullscreen() {
+    if (desktop.CanManageFullscreen()) {
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            return;
+        }
+        managerFullscreen = true;
+        fullscreen = true;
+        return;
+    }
+    // Nobody to ask (no window manager): SDL would only believe the window covers the display.
+    // The window itself goes there, without a frame, and remembers where it was; the renderer's
+    // logical size then letterboxes the picture as in any window.
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
+        return;
+    }
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+    SDL_RaiseWindow(window);
+    managerFullscreen = false;
+    fullscreen = true;
+}
+
+void SdlWindow::LeaveFullscreen() {
+    if (managerFullscreen) {
+        SDL_SetWindowFullscreen(window, 0);
+    } else {
+        SDL_SetWindowSize(window, windowed.w, windowed.h);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+        SDL_SetWindowBordered(window, SDL_TRUE);
+    }
+    managerFullscreen = false;
+    fullscreen = false;
+}
+
 void SdlWindow::BringToFront() {
-    if (window == nullptr) {
+    if (window == nullptr || Lost()) {
         return;
     }
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0) {
@@ -256,7 +330,7 @@ void SdlWindow::BringToFront() {
 }
 
 int SdlWindow::ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height) {
-    if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &width, &height) != 0) {
+    if (renderer == nullptr || Lost() || SDL_GetRendererOutputSize(renderer, &width, &height) != 0) {
         return 0;
     }
     // The back buffer is only defined right after drawing, so draw the frame first.

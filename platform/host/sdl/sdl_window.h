@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/sdl/x11_desktop.h"
 #include "platform/screen_frame.h"
 #include "platform/screen_size.h"
 
@@ -18,7 +19,8 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Opens the window (video must be initialised). scale 0: the largest that fits the desktop.
+    // Opens the window (video must be initialised). scale 0, or one too large for the desktop:
+    // the largest that fits (a scale asked for is cut down with one line on standard error).
     // Returns 0 with a one-line reason in error.
     int SetUp(int scale, bool fullscreen, std::string& error);
     void CleanUp();
@@ -29,9 +31,18 @@ public:
     void Show(const ScreenFrame& frame);
     // Shows the kept image again (expose, resize, full-screen change).
     void Redraw();
+    // The window's size changed: never below one whole scale, then drawn again.
+    void Resized();
+    // Full screen and back to the window it came from: the window manager's full screen where
+    // one runs, else the window itself, without its frame, covering the display.
     void ToggleFullscreen();
     // Restored if minimised, raised and given the focus where the desktop allows it.
     void BringToFront();
+
+    // Looks at one SDL event; true when it tells that the desktop destroyed the window.
+    bool NoticesLoss(const SDL_Event& event) { return desktop.NoticesDestruction(event); }
+    // The window was destroyed from outside: nothing is drawn any more, it only waits to close.
+    bool Lost() const { return desktop.WindowLost(); }
 
     SDL_Window* Handle() const { return window; }
     Uint32 Id() const { return window != nullptr ? SDL_GetWindowID(window) : 0; }
@@ -50,6 +61,8 @@ public:
 
 private:
     void SetIcon();
+    void EnterFullscreen();
+    void LeaveFullscreen();
     // Brings picture up to date with the frame; false when no row changed.
     bool UpdatePicture(const ScreenFrame& frame, int& firstRow, int& rowCount);
 
@@ -66,4 +79,8 @@ private:
     std::vector<uint16_t> lastFrame;
     ScreenFrame::Format lastFormat = ScreenFrame::Format::None;
     int scale = 1;
+    bool fullscreen = false;
+    bool managerFullscreen = false;  // the window manager's full screen, not the window's own
+    SDL_Rect windowed{};             // where the window was before it covered the display
+    X11Desktop desktop;
 };
