@@ -5,12 +5,19 @@
 - after the same keys, the window shows exactly what the headless run's `shot` writes, each
   screen pixel a sharp block, and the same sounds are asked for in the same order;
 - a second start with the same home folder exits 0 and brings the first window to the front;
-- the close button ends the program with exit code 0;
+- the close button ends the program with exit code 0, and so does the window destroyed from
+  outside (saved, its socket removed);
+- F11 and --fullscreen, with and without a window manager: the picture at the largest whole
+  scale centred on black, and F11 back to the window it came from;
+- a --scale too large for the desktop is cut to the largest that fits, said once; the window
+  never shrinks below one whole scale;
+- the window draws without an OpenGL driver (no CPU-emulated GL behind a 176 x 220 picture);
 - sound reaches an audio device, and no device or --mute is silence, never a failure;
 - without a display the program says so in one line and exits 1;
 - `cmake --install` puts the program, its desktop entry and its icon where a desktop looks.
 
-Exits 77 (skipped) when Xvfb or xdotool is not installed.
+Exits 77 (skipped) when Xvfb or xdotool is not installed; without openbox the window-manager
+half is left out with a note.
 """
 import argparse
 import os
@@ -102,7 +109,7 @@ def read_lines(path):
 class Window:
     """One windowed run of the program on the X server."""
 
-    def __init__(self, xvfb, binary, home, trace, extra_args=(), **env):
+    def __init__(self, xvfb, binary, home, trace, extra_args=(), scale=SCALE, **env):
         env.setdefault("SDL_AUDIODRIVER", "dummy")
         # Under the address sanitizer: the GL driver that SDL loads for the X server, and the
         # desktop-bus library, keep allocations that the leak check can no longer attribute once
@@ -111,7 +118,7 @@ class Window:
             env.setdefault("ASAN_OPTIONS", os.environ["ASAN_OPTIONS"] + ":detect_leaks=0")
         self.xvfb = xvfb
         self.trace = trace
-        args = [binary, "--home", home, "--seed", SEED, "--scale", str(SCALE), "--trace", trace, *extra_args]
+        args = [binary, "--home", home, "--seed", SEED, "--scale", str(scale), "--trace", trace, *extra_args]
         self.process = subprocess.Popen(args, env=xvfb.env(**env),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         self.id = xvfb.find_window("Colvanta")
@@ -248,6 +255,114 @@ def play_and_compare(xvfb, binary, workdir):
         window.stop()
 
 
+def screen_box(xvfb):
+    """Where full screen shows the handset screen: the largest whole scale, centred."""
+    width, height = xvfb.size
+    whole = min(width // 176, height // 220)
+    return ((width - 176 * whole) // 2, (height - 220 * whole) // 2, 176 * whole, 220 * whole), whole
+
+
+def shows_first_frame(window, expected, full, box, whole):
+    """Whether the window shows the first frame: at SCALE from its corner, or full screen at
+    `whole` inside box with black all round."""
+    width, height, values = window.x.pixels(window.id)
+    if not full:
+        return (width, height) == (176 * SCALE, 220 * SCALE) and \
+            dx.scale_down(width, height, values, SCALE)[2] == expected
+    if (width, height) != window.xvfb.size:
+        return False
+    inside = dx.crop(width, values, box)
+    if dx.scale_down(box[2], box[3], inside, whole)[2] != expected:
+        return False
+    x0, y0, w, h = box
+    return all(values[y * width + x] == 0 for y in range(height) for x in range(0, width, 7)
+               if not (x0 <= x < x0 + w and y0 <= y < y0 + h))
+
+
+def full_screen(xvfb, binary, workdir, first_frame, manager):
+    """F11 three times from a window, and from --fullscreen: each press shows the other state."""
+    name = "with a window manager" if manager else "without a window manager"
+    box, whole = screen_box(xvfb)
+    _, _, expected = dx.read_png(first_frame)
+    for tag, extra, full in (("f11", [], False), ("start", ["--fullscreen"], True)):
+        what = "%s, %s" % (name, "--fullscreen" if full else "F11")
+        home = os.path.join(workdir, "home-full-%s-%s" % (tag, "wm" if manager else "bare"))
+        window = Window(xvfb, binary, home, os.path.join(home + "-trace.txt"), extra)
+        try:
+            if not opened(window, what):
+                continue
+            where = None
+            for press in range(4):
+                state = "full screen" if full else "windowed"
+                if not check(wait_until(lambda: shows_first_frame(window, expected, full, box, whole)),
+                             "%s: after %d presses of F11 the window is not %s as it should be (geometry %r)"
+                             % (what, press, state, window.x.geometry(window.id))):
+                    break
+                if not full:
+                    position = window.x.geometry(window.id)[:2]
+                    check(where is None or position == where,
+                          "%s: F11 brought the window back at %r, not where it was, %r" % (what, position, where))
+                    where = position
+                if press < 3:
+                    window.press([("", "F11")])
+                    full = not full
+            check(window.close() == 0, "%s: the program did not close with 0" % what)
+        finally:
+            window.stop()
+
+
+def destroyed_from_outside(xvfb, binary, workdir):
+    """A window destroyed instead of asked to close (xdotool windowclose) is a close: the move is
+    saved, the socket removed, exit 0."""
+    home = os.path.join(workdir, "home-destroyed")
+    trace = os.path.join(workdir, "trace-destroyed.txt")
+    window = Window(xvfb, binary, home, trace)
+    try:
+        if not opened(window, "window destroyed"):
+            return
+        window.press(START_GAME + [("ACTION", "Return")])
+        check(wait_until(lambda: "135" in sounds(read_lines(trace))), "window destroyed: the game did not start")
+        xvfb.xdotool("windowclose", str(window.id))
+        code = window.wait(15)
+        stderr = window.process.stderr.read()
+        check(code == 0, "the window destroyed from outside ended the program with %s: %s" % (code, stderr.strip()))
+        check("X Error" not in stderr, "an X error was reported: %s" % stderr.strip())
+        lines = read_lines(trace)
+        check(lines[-1:] and lines[-1].split()[1:] == ["exit", "0"], "the trace does not end with exit 0: %s" % lines[-1:])
+        check(not os.path.exists(os.path.join(home, "colvanta.sock")), "the socket was left behind")
+        saved = "\n".join(read_lines(os.path.join(home, "registry.reg")))
+        check('"L0"=' in saved and '"Level"=' in saved, "the game was not saved: %r" % saved)
+    finally:
+        window.stop()
+
+
+def window_size_rules(xvfb, binary, workdir, manager):
+    """--scale 9 does not fit 1280 x 1024: the largest that does (4) is used and said so once; the
+    window comes back to one whole scale when something shrinks it; no OpenGL driver is loaded."""
+    name = "with a window manager" if manager else "without a window manager"
+    home = os.path.join(workdir, "home-size-%s" % ("wm" if manager else "bare"))
+    window = Window(xvfb, binary, home, home + "-trace.txt", scale=9)
+    try:
+        if not opened(window, "--scale 9"):
+            return
+        _, _, width, height = window.x.geometry(window.id)
+        check((width, height) == (176 * 4, 220 * 4), "%s: --scale 9 opened a %dx%d window" % (name, width, height))
+        if "SDL_RENDER_DRIVER" not in os.environ:
+            with open("/proc/%d/maps" % window.process.pid) as handle:
+                drivers = sorted({line.split()[-1] for line in handle if "_dri.so" in line or "libGL" in line})
+            check(not drivers, "%s: the window loaded OpenGL drivers: %s" % (name, drivers))
+        xvfb.xdotool("windowsize", str(window.id), "60", "60")
+        check(wait_until(lambda: tuple(window.x.geometry(window.id)[2:]) == (176, 220)),
+              "%s: shrunk to 60x60 the window stays %r" % (name, window.x.geometry(window.id)[2:]))
+        code = window.close()
+        check(code == 0, "%s: --scale 9 ended with %s" % (name, code))
+        notices = [line for line in window.process.stderr.read().splitlines() if line.strip()]
+        check(len(notices) == 1 and "--scale 9" in notices[0] and "--scale 4" in notices[0],
+              "%s: --scale 9 should be reported once, was %r" % (name, notices))
+    finally:
+        window.stop()
+
+
 def sound_devices(xvfb, binary, workdir):
     # The disk driver writes what it plays to a file: the start sound must reach it, and with
     # --mute or without a driver no device may be opened and the game still plays and closes.
@@ -336,6 +451,17 @@ def main():
         with dx.Xvfb() as xvfb:
             play_and_compare(xvfb, args.binary, workdir)
             sound_devices(xvfb, args.binary, workdir)
+            destroyed_from_outside(xvfb, args.binary, workdir)
+            first_frame = headless_run(args.binary, workdir, [[]])[0][0]
+            full_screen(xvfb, args.binary, workdir, first_frame, manager=False)
+            window_size_rules(xvfb, args.binary, workdir, manager=False)
+        if dx.WindowManager.available():
+            with dx.Xvfb() as xvfb, dx.WindowManager(xvfb):
+                full_screen(xvfb, args.binary, workdir, first_frame, manager=True)
+                window_size_rules(xvfb, args.binary, workdir, manager=True)
+        else:
+            print("note: no %s installed; full screen and sizes were checked without a window manager only"
+                  % dx.WINDOW_MANAGER)
     if failures:
         print("%d check(s) failed" % len(failures))
         return 1

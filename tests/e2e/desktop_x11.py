@@ -18,6 +18,9 @@ def missing_tools():
     return [tool for tool in ("Xvfb", "xdotool") if shutil.which(tool) is None]
 
 
+WINDOW_MANAGER = "openbox"  # a small one from Debian that does full screen the desktop's way
+
+
 class Xvfb:
     """An X server in memory on a free display number, for the time of a with-block."""
 
@@ -82,6 +85,40 @@ class Xvfb:
         return None
 
 
+class WindowManager:
+    """The window manager running on an Xvfb for the time of a with-block, ready when entered."""
+
+    def __init__(self, xvfb):
+        self.xvfb = xvfb
+        self.process = None
+
+    @staticmethod
+    def available():
+        return shutil.which(WINDOW_MANAGER) is not None
+
+    def __enter__(self):
+        self.process = subprocess.Popen([WINDOW_MANAGER, "--sm-disable"], env=self.xvfb.env(),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        x = X11(self.xvfb.display)
+        try:
+            deadline = time.monotonic() + 20
+            while x.root_window_property("_NET_SUPPORTING_WM_CHECK") is None:
+                if time.monotonic() > deadline or self.process.poll() is not None:
+                    raise RuntimeError("%s did not start" % WINDOW_MANAGER)
+                time.sleep(0.1)
+        finally:
+            x.close()
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        try:
+            self.process.wait(5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
 class X11Error(Exception):
     pass
 
@@ -144,6 +181,17 @@ class X11:
         reply = self._request(16, 0, struct.pack("<H2x", len(data)) + padded)
         return struct.unpack_from("<I", reply, 8)[0]
 
+    def root_window_property(self, name):
+        """The window a WINDOW property of the root names, or None."""
+        atom = self.intern_atom(name)
+        window_type = 33  # XA_WINDOW
+        reply = self._request(20, 0, struct.pack("<IIIII", self.root, atom, window_type, 0, 1))
+        value_format, = struct.unpack_from("<B", reply, 1)
+        count, = struct.unpack_from("<I", reply, 16)
+        if value_format != 32 or count < 1:
+            return None
+        return struct.unpack_from("<I", reply, 32)[0]
+
     def children(self, window=None):
         """The children of a window (the root by default), bottom-most first."""
         reply = self._request(15, 0, struct.pack("<I", window or self.root))
@@ -183,6 +231,12 @@ def read_png(path):
     """A PNG as width, height and 0xRRGGBB values, top row first."""
     width, height, rows = pictures.read_png(path)
     return width, height, [(r << 16) | (g << 8) | b for row in rows for (r, g, b) in row]
+
+
+def crop(width, values, box):
+    """The part of a picture inside box (x, y, width, height), top row first."""
+    x0, y0, w, h = box
+    return [values[y * width + x] for y in range(y0, y0 + h) for x in range(x0, x0 + w)]
 
 
 def scale_down(width, height, values, scale):

@@ -73,7 +73,7 @@ private:
     bool controllersReady = false;
     Uint32 raiseEvent = 0;
     uint64_t startTicks = 0;
-    bool focused = true;  // the platform starts as the active window
+    bool focused = true;        // the platform starts as the active window
     bool lossReported = false;  // the window destroyed from outside has been turned into a close
     // What each held key pressed, so its release sends the same key even if Shift changed.
     std::map<SDL_Scancode, UINT> heldKeys;
