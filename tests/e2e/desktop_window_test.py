@@ -294,7 +294,8 @@ def full_screen(xvfb, binary, workdir, first_frame, manager):
             where = None
             for press in range(4):
                 state = "full screen" if full else "windowed"
-                if not check(wait_until(lambda: shows_first_frame(window, expected, full, box, whole)),
+                # A busy machine may take a while to move, resize and redraw a full-screen window.
+                if not check(wait_until(lambda: shows_first_frame(window, expected, full, box, whole), timeout=30),
                              "%s: after %d presses of F11 the window is not %s as it should be (geometry %r)"
                              % (what, press, state, window.x.geometry(window.id))):
                     break

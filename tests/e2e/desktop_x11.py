@@ -3,11 +3,13 @@ windows: their stacking, their pixels, and the close request a window manager wo
 
 Standard library only: the X requests are written on the server's socket by hand.
 """
+import array
 import os
 import shutil
 import socket
 import struct
 import subprocess
+import sys
 import time
 
 import pictures
@@ -210,6 +212,9 @@ class X11:
         bytes_per_pixel = self.bits_per_pixel.get(depth, 32) // 8
         data = reply[32:]
         stride = len(data) // height
+        if bytes_per_pixel == 4 and stride == width * 4 and self.image_byte_order == sys.byteorder:
+            # The usual 24-bit depth in 32-bit pixels: read in one go (a full screen is a million).
+            return width, height, [v & 0xFFFFFF for v in array.array("I", data[: width * height * 4])]
         values = []
         for y in range(height):
             row = data[y * stride: y * stride + width * bytes_per_pixel]
