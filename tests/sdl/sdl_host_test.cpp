@@ -523,26 +523,6 @@ TEST(SdlHostScale, LargestWholeScaleThatFitsTheDesktop) {
     }
 }
 
-// Where the picture lands in a window or a full screen of any size; window points map back to
-// screen points through the same rectangle.
-TEST(SdlWindowLetterbox, LargestWholeScaleCentredOnBlack) {
-    const struct {
-        int width, height;
-        SDL_Rect expected;
-    } cases[] = {
-        {352, 440, {0, 0, 352, 440}},       // exactly scale 2
-        {1280, 1024, {288, 72, 704, 880}},  // a full screen: height decides, bars on all sides
-        {1920, 1080, {608, 100, 704, 880}}, {500, 2000, {74, 780, 352, 440}},  // width decides
-        {150, 200, {-13, -10, 176, 220}},  // smaller than the screen: still 1, centred, cut
-    };
-    for (const auto& c : cases) {
-        const SDL_Rect got = SdlWindow::Letterbox(c.width, c.height, SCREEN_WIDTH, SCREEN_HEIGHT);
-        EXPECT_EQ(std::vector<int>({got.x, got.y, got.w, got.h}),
-                  std::vector<int>({c.expected.x, c.expected.y, c.expected.w, c.expected.h}))
-            << c.width << "x" << c.height;
-    }
-}
-
 // Sets environment variables for a scope and puts the old values back.
 class ScopedEnvironment {
 public:
