@@ -75,6 +75,7 @@ mounted=()
 child=
 cleanup() {
   local i
+  set +e  # take down all that can be, whatever fails on the way
   if [ -n "$child" ]; then
     # unshare ignores SIGTERM while it waits for its command; its death kills the namespace.
     kill -KILL "$child" 2>/dev/null || true
@@ -86,7 +87,7 @@ cleanup() {
   mounted=()
   # And what debootstrap mounted, should it have been stopped before it took that down itself.
   findmnt -rn -o TARGET | grep -F "$root/" | sort -r | while read -r target; do
-    umount "$target" 2>/dev/null || umount -l "$target" 2>/dev/null || true
+    umount "$target" 2>/dev/null || umount -l "$target" 2>/dev/null
   done
   rm -f "$root.debootstrap.log"
   if [ -n "$build" ]; then
