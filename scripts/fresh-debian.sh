@@ -102,7 +102,7 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
+trap 'echo "fresh-debian: interrupted" >&2; exit 130' INT TERM HUP
 
 # Runs a command in a PID namespace of its own, in the background, and waits for it: an interrupt
 # then ends the script at once (bash would wait for a command in the foreground first), and
