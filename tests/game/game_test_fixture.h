@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -29,13 +28,12 @@
 #include "gfx/colour.h"
 #include "gfx/surface.h"
 #include "menu/list_cursor.h"
-#include "platform/host/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "platform/window_manager.h"
-#include "support/temp_folder.h"
+#include "support/platform_fixture.h"
 
 namespace gameTest {
 
@@ -81,27 +79,17 @@ inline std::string Letters(const Colours& colours) {
 class GameFixture : public ::testing::Test {
 protected:
     GameFixture() {
-        traceFile = open_memstream(&traceBuffer, &traceSize);
         current = this;
         Boot();
     }
 
     ~GameFixture() override {
         Teardown();
-        std::fclose(traceFile);
-        std::free(traceBuffer);
         current = nullptr;
     }
 
-    // One run of the program on the fixture's home folder, up to the game being set up.
+    // One run of the program on the fixture's platform, up to the game being set up.
     void Boot() {
-        host = HeadlessHost::FromText("");
-        PlatformConfig config;
-        config.home = folder.Path();
-        config.trace = traceFile;
-        config.random = [this]() { return NextDraw(); };
-        platform = std::make_unique<Platform>(*host, config);
-
         WNDCLASSW windowClass = {};
         windowClass.lpfnWndProc = ShellProc;
         windowClass.lpszClassName = u"Test.GameWindow";
@@ -118,7 +106,7 @@ protected:
         RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Brenholt\\Colvanta", 0, nullptr, 0, 0, nullptr, &key, nullptr);
     }
 
-    // The end of the run: the game shut down and freed, the store written out, the platform gone.
+    // The end of the run: the game shut down and freed (the platform then writes the store out).
     void Teardown() {
         RegCloseKey(key);
         key = nullptr;
@@ -126,13 +114,12 @@ protected:
         game.reset();
         colourSet.Release();
         backBuffer.reset();
-        platform.reset();
-        host.reset();
     }
 
     // Leaves the program and starts it again on the same home folder, as a player does.
     void Restart() {
         Teardown();
+        platform.Restart();
         Boot();
     }
 
@@ -234,8 +221,7 @@ protected:
 
     // Trace lines since the last Mark(), without their times.
     std::vector<std::string> Events() {
-        std::fflush(traceFile);
-        std::string text(traceBuffer, traceSize);
+        const std::string text = platform.Trace();
         std::vector<std::string> events;
         for (size_t start = mark, end; start < text.size(); start = end + 1) {
             end = text.find('\n', start);
@@ -266,10 +252,7 @@ protected:
         }
         return false;
     }
-    void Mark() {
-        std::fflush(traceFile);
-        mark = traceSize;
-    }
+    void Mark() { mark = platform.Trace().size(); }
 
     // One frame as the shell composes it: a black background, then the game.
     void Compose() {
@@ -319,7 +302,7 @@ protected:
     // Runs the message loop until nothing is due before the virtual clock has moved on by ms,
     // delivering the timers that fall due meanwhile, as the script's "wait" does.
     void Wait(uint32_t ms) {
-        const uint64_t until = host->Now() + ms;
+        const uint64_t until = platform.GetHost().Now() + ms;
         MSG message = {};
         for (int guard = 0;; ++guard) {
             if (guard > 100000) {
@@ -329,16 +312,16 @@ protected:
             while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
                 DispatchMessageW(&message);
             }
-            const uint64_t due = platform->Windows().Timers().NextDue([](HWND) { return true; });
+            const uint64_t due = platform.Windows().Timers().NextDue([](HWND) { return true; });
             if (due > until) {
                 break;
             }
-            if (due > host->Now()) {
-                host->Pause(static_cast<uint32_t>(due - host->Now()));
+            if (due > platform.GetHost().Now()) {
+                platform.GetHost().Pause(static_cast<uint32_t>(due - platform.GetHost().Now()));
             }
         }
-        if (host->Now() < until) {
-            host->Pause(static_cast<uint32_t>(until - host->Now()));
+        if (platform.GetHost().Now() < until) {
+            platform.GetHost().Pause(static_cast<uint32_t>(until - platform.GetHost().Now()));
         }
     }
 
@@ -351,13 +334,8 @@ protected:
         return draw;
     }
 
-    TempFolder folder;
-    std::unique_ptr<HeadlessHost> host;
-    FILE* traceFile = nullptr;
-    char* traceBuffer = nullptr;
-    size_t traceSize = 0;
+    PlatformFixture platform{{.random = [this]() { return NextDraw(); }}};
     size_t mark = 0;
-    std::unique_ptr<Platform> platform;
     HWND window = nullptr;
     std::unique_ptr<Surface> backBuffer;
     ColourSet colourSet;

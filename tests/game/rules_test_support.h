@@ -2,12 +2,8 @@
 // whose pixels say where they were drawn.
 #pragma once
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,11 +15,11 @@
 #include "gfx/surface.h"
 #include "platform/embedded_resources.h"
 #include "platform/gapi.h"
-#include "platform/host/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/random_source.h"
 #include "platform/registry.h"
 #include "platform/window.h"
+#include "support/platform_fixture.h"
 
 namespace rulesTest {
 
@@ -125,9 +121,9 @@ inline std::vector<unsigned char> SolidBitmap(int32_t width, int32_t height, COL
     return file;
 }
 
-// A fresh handset platform for one test: a headless host, an empty home folder, the bitmaps the
-// test gives (none by default), a trace the test can read, the game's registry key open and a
-// window to own timers.
+// The test platform (support/platform_fixture.h) for the rules: the bitmaps the test gives (none
+// by default), the Random values it scripts, the game's registry key open and a window to own
+// timers.
 class TestPlatform {
 public:
     struct Bitmap {
@@ -138,8 +134,6 @@ public:
     };
 
     explicit TestPlatform(const std::vector<Bitmap>& bitmaps = {}) {
-        char pattern[] = "/tmp/colvanta-rules-XXXXXX";
-        home = mkdtemp(pattern);
         for (const Bitmap& bitmap : bitmaps) {
             files.push_back(SolidBitmap(bitmap.width, bitmap.height, bitmap.colour));
         }
@@ -147,14 +141,8 @@ public:
             resources.push_back(
                 EmbeddedResource{"bitmap", bitmaps[i].number, "test.bmp", files[i].data(), files[i].size() - 2});
         }
-        traceFile = tmpfile();
-        host = HeadlessHost::FromText("");
-        PlatformConfig config;
-        config.home = home;
-        config.trace = traceFile;
-        config.resources = std::span<const EmbeddedResource>(resources);
-        config.random = [this]() { return NextRandom(); };
-        platform = std::make_unique<Platform>(*host, config);
+        platform = std::make_unique<PlatformFixture>(PlatformOptions{
+            .resources = std::span<const EmbeddedResource>(resources), .random = [this]() { return NextRandom(); }});
         RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Brenholt\\Colvanta", 0, nullptr, REG_OPTION_NON_VOLATILE, 0,
                         nullptr, &key, nullptr);
         WNDCLASSW windowClass = {};
@@ -173,10 +161,6 @@ public:
             RegCloseKey(key);
         }
         platform.reset();
-        host.reset();
-        fclose(traceFile);
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
     }
     TestPlatform(const TestPlatform&) = delete;
     TestPlatform& operator=(const TestPlatform&) = delete;
@@ -190,18 +174,7 @@ public:
     }
 
     // The trace written so far.
-    std::string TraceText() {
-        fflush(traceFile);
-        std::string text;
-        rewind(traceFile);
-        char buffer[512];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, traceFile)) > 0) {
-            text.append(buffer, n);
-        }
-        fseek(traceFile, 0, SEEK_END);
-        return text;
-    }
+    std::string TraceText() { return platform->Trace(); }
 
     HKEY key = nullptr;
     HWND window = nullptr;
@@ -221,12 +194,9 @@ private:
     RandomSource unscripted{PlatformConfig().seed, nullptr};
     std::vector<uint32_t> scripted;
     size_t nextScripted = 0;
-    std::string home;
     std::vector<std::vector<unsigned char>> files;
     std::vector<EmbeddedResource> resources;
-    FILE* traceFile = nullptr;
-    std::unique_ptr<HeadlessHost> host;
-    std::unique_ptr<Platform> platform;
+    std::unique_ptr<PlatformFixture> platform;
 };
 
 }  // namespace rulesTest
