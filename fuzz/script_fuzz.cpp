@@ -1,7 +1,9 @@
 // The headless script over arbitrary bytes: each line through the parser, and the whole text through
 // the headless host that turns it into the player's events. A line is a command, blank, or refused
 // with a reason; a command holds only what its line allows; the host hands out exactly the presses,
-// characters and focus changes the commands asked for, in order, and ends the run after a bad line.
+// characters, pointer events and focus changes the commands asked for, in order, and ends the run
+// after a bad line.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/headless/script.h"
+#include "platform/screen_size.h"
 #include "platform/window.h"
 
 namespace {
@@ -24,6 +27,10 @@ constexpr size_t MOST_LINE_BYTES = 64 * 1024;
 void Fail(const char* what, const std::string& line) {
     std::fprintf(stderr, "script: %s: \"%s\"\n", what, line.c_str());
     std::abort();
+}
+
+bool OnScreen(int x, int y) {
+    return x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT;
 }
 
 bool KnownKey(UINT key) {
@@ -65,6 +72,23 @@ bool Expect(const ScriptCommand& command, std::deque<HostEvent>& events) {
                                                                         : HostEvent::Kind::Close;
             events.push_back(event);
             break;
+        case ScriptCommand::Kind::Tap:
+            events.push_back(HostEvent::Pointer(HostEvent::Kind::PointerDown, command.x0, command.y0));
+            events.push_back(HostEvent::Pointer(HostEvent::Kind::PointerUp, command.x0, command.y0));
+            break;
+        case ScriptCommand::Kind::Drag: {
+            // A move at every pixel of the longer side, on the straight line between the points.
+            events.push_back(HostEvent::Pointer(HostEvent::Kind::PointerDown, command.x0, command.y0));
+            const int dx = command.x1 - command.x0;
+            const int dy = command.y1 - command.y0;
+            const int steps = std::max(std::abs(dx), std::abs(dy));
+            for (int step = 1; step <= steps; ++step) {
+                events.push_back(HostEvent::Pointer(HostEvent::Kind::PointerMove, command.x0 + dx * step / steps,
+                                                    command.y0 + dy * step / steps));
+            }
+            events.push_back(HostEvent::Pointer(HostEvent::Kind::PointerUp, command.x1, command.y1));
+            break;
+        }
         case ScriptCommand::Kind::Wait:
         case ScriptCommand::Kind::Shot:
             break;
@@ -87,6 +111,13 @@ void CheckCommand(const ScriptCommand& command, const std::string& line) {
         case ScriptCommand::Kind::Shot:
             if (command.file.empty() || command.file.find_first_of(" \t") != std::string::npos) {
                 Fail("a shot without one file name", line);
+            }
+            break;
+        case ScriptCommand::Kind::Tap:
+        case ScriptCommand::Kind::Drag:
+            if (!OnScreen(command.x0, command.y0) || !OnScreen(command.x1, command.y1) ||
+                command.ms > LONGEST_WAIT_MS) {
+                Fail("a point off the screen or a hold beyond the wait's limit", line);
             }
             break;
         default:
@@ -151,11 +182,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!host->WaitEvent(HOST_NO_DEADLINE, event)) {
             Fail("the host stopped on a wait with no deadline", text.substr(0, 80));
         }
-        if (event.kind == HostEvent::Kind::KeyUp || event.kind == HostEvent::Kind::KeyDown ||
-            event.kind == HostEvent::Kind::Char || event.kind == HostEvent::Kind::FocusIn ||
-            event.kind == HostEvent::Kind::FocusOut || event.kind == HostEvent::Kind::Close) {
+        if (event.kind != HostEvent::Kind::Raise && event.kind != HostEvent::Kind::Expose) {
             const HostEvent& want = expected.front();
-            if (event.kind != want.kind || event.key != want.key || event.ch != want.ch) {
+            if (event.kind != want.kind || event.key != want.key || event.ch != want.ch || event.x != want.x ||
+                event.y != want.y) {
                 Fail("the host handed out another event than the script asked for", text.substr(0, 80));
             }
             expected.pop_front();
