@@ -194,6 +194,7 @@ class HostileHomesTest(unittest.TestCase):
             (["--script", self.folder], CLOSE, "cannot read the script " + self.folder + ": Is a directory"),
             (["--script", "/dev/zero"], None, "script:1: line too long"),
             (["--script", "-", "--trace", "/dev/full"], CLOSE, "cannot write the trace /dev/full: No space left"),
+            (["--script", "-"], "shot /dev/full\nclose\n", "script:1: cannot write /dev/full: No space left"),
         ]
         for args, script, words in cases:
             with self.subTest(args=args):
