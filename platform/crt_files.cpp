@@ -46,11 +46,12 @@ bool SyncFile(const std::string& path) {
     return ok;
 }
 
-// A stream on one of the program's files. Its writes and its close are watched, so a save that
-// fails anywhere (a full disk, a folder that refuses it) is told to the player once.
+// A stream on one of the program's files. Its writes and the close after them are watched, so a
+// save that fails anywhere (a full disk, a folder that refuses it) is told to the player once.
 struct WatchedFile {
     int fd;
     std::string path;
+    bool wrote;
 };
 
 ssize_t ReadWatched(void* cookie, char* buffer, size_t size) {
@@ -75,6 +76,7 @@ ssize_t WriteWatched(void* cookie, const char* buffer, size_t size) {
             return done > 0 ? static_cast<ssize_t>(done) : -1;
         }
         done += static_cast<size_t>(n);
+        file->wrote = true;
     }
     return static_cast<ssize_t>(done);
 }
@@ -92,6 +94,9 @@ int SeekWatched(void* cookie, off64_t* offset, int whence) {
 int CloseWatched(void* cookie) {
     auto* file = static_cast<WatchedFile*>(cookie);
     int result = close(file->fd);
+    if (result != 0 && file->wrote) {
+        NoteSaveFailure(file->path, errno);
+    }
     delete file;
     return result;
 }
@@ -133,7 +138,7 @@ FILE* _wfopen(const WCHAR* path, const WCHAR* mode) {
     if (update) {
         systemMode += '+';
     }
-    auto* file = new WatchedFile{fd, real};
+    auto* file = new WatchedFile{fd, real, false};
     FILE* stream = fopencookie(file, systemMode.c_str(), {ReadWatched, WriteWatched, SeekWatched, CloseWatched});
     if (stream == nullptr) {
         CloseWatched(file);
