@@ -1,20 +1,19 @@
 #include "platform/image_codec.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
-// stb's decoders, resizer and PNG writer are compiled here and nowhere else: only the formats
-// the program reads, from memory, with no failure strings kept in a static.
+// stb's decoders and PNG writer are compiled here and nowhere else: only the formats the program
+// reads, from memory, with no failure strings kept in a static.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STBI_NO_FAILURE_STRINGS
-#define STB_IMAGE_RESIZE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #include <stb_image.h>
-#include <stb_image_resize.h>
 #include <stb_image_write.h>
 
 namespace {
@@ -101,7 +100,7 @@ bool IndexesInPalette(const uint8_t* rows, int64_t width, int64_t height, uint32
     return true;
 }
 
-// RGBA bytes, as stb reads and writes them, and the platform's pixels.
+// stb's RGBA bytes as the platform's pixels.
 ArgbImage FromRgba(const uint8_t* rgba, int width, int height) {
     ArgbImage image;
     image.width = width;
@@ -115,15 +114,28 @@ ArgbImage FromRgba(const uint8_t* rgba, int width, int height) {
     return image;
 }
 
-std::vector<uint8_t> ToRgba(const std::vector<uint32_t>& pixels) {
-    std::vector<uint8_t> rgba(pixels.size() * 4);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        rgba[4 * i] = static_cast<uint8_t>(pixels[i] >> 16);
-        rgba[4 * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
-        rgba[4 * i + 2] = static_cast<uint8_t>(pixels[i]);
-        rgba[4 * i + 3] = static_cast<uint8_t>(pixels[i] >> 24);
+// The source pixels one target pixel covers along an axis, from `first` on, each weighed by how
+// much of it lies under the target pixel. The axis is counted as source * target units long, so
+// every weight is a whole number and a target pixel's weights add up to `source`.
+struct Span {
+    int64_t first = 0;
+    std::vector<int64_t> weights;
+};
+
+std::vector<Span> Spans(int source, int target) {
+    std::vector<Span> spans(static_cast<size_t>(target));
+    for (int64_t t = 0; t < target; ++t) {
+        // The target pixel covers [t * source, (t + 1) * source); source pixel s covers
+        // [s * target, (s + 1) * target).
+        const int64_t start = t * source;
+        const int64_t end = start + source;
+        Span& span = spans[static_cast<size_t>(t)];
+        span.first = start / target;
+        for (int64_t s = span.first; s * target < end; ++s) {
+            span.weights.push_back(std::min(end, (s + 1) * target) - std::max(start, s * target));
+        }
     }
-    return rgba;
+    return spans;
 }
 
 ArgbImage DecodeWithStb(std::span<const uint8_t> file) {
@@ -265,14 +277,43 @@ ArgbImage ScaleImage(const ArgbImage& source, int width, int height) {
     if (source.Empty() || width < 1 || height < 1 || static_cast<int64_t>(width) * height > MOST_PIXELS) {
         return {};
     }
-    const std::vector<uint8_t> from = ToRgba(source.pixels);
-    std::vector<uint8_t> to(static_cast<size_t>(width) * height * 4);
-    // Channel 3 is alpha: stb weighs the colours by it, so a transparent border does not darken.
-    if (stbir_resize_uint8_generic(from.data(), source.width, source.height, 0, to.data(), width, height, 0, 4, 3, 0,
-                                   STBIR_EDGE_CLAMP, STBIR_FILTER_TRIANGLE, STBIR_COLORSPACE_LINEAR, nullptr) == 0) {
-        return {};
+    const std::vector<Span> across = Spans(source.width, width);
+    const std::vector<Span> down = Spans(source.height, height);
+    // Each picture pixel covers source.width x source.height units of a target pixel's area.
+    const int64_t area = static_cast<int64_t>(source.width) * source.height;
+    ArgbImage scaled;
+    scaled.width = width;
+    scaled.height = height;
+    scaled.pixels.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int64_t alpha = 0;
+            int64_t red = 0;
+            int64_t green = 0;
+            int64_t blue = 0;
+            for (int64_t sy = down[y].first; sy < down[y].first + static_cast<int64_t>(down[y].weights.size()); ++sy) {
+                for (int64_t sx = across[x].first;
+                     sx < across[x].first + static_cast<int64_t>(across[x].weights.size()); ++sx) {
+                    const uint32_t pixel = source.pixels[static_cast<size_t>(sy * source.width + sx)];
+                    const int64_t weight = down[y].weights[static_cast<size_t>(sy - down[y].first)] *
+                                           across[x].weights[static_cast<size_t>(sx - across[x].first)] *
+                                           static_cast<int64_t>(pixel >> 24);
+                    alpha += weight;
+                    red += weight * ((pixel >> 16) & 0xFF);
+                    green += weight * ((pixel >> 8) & 0xFF);
+                    blue += weight * (pixel & 0xFF);
+                }
+            }
+            uint32_t out = static_cast<uint32_t>((alpha + area / 2) / area) << 24;
+            if (alpha > 0) {
+                out |= static_cast<uint32_t>((red + alpha / 2) / alpha) << 16 |
+                       static_cast<uint32_t>((green + alpha / 2) / alpha) << 8 |
+                       static_cast<uint32_t>((blue + alpha / 2) / alpha);
+            }
+            scaled.pixels[static_cast<size_t>(y) * width + x] = out;
+        }
     }
-    return FromRgba(to.data(), width, height);
+    return scaled;
 }
 
 std::vector<uint8_t> EncodePng(const uint32_t* pixels, int width, int height, bool alpha) {

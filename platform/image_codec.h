@@ -40,8 +40,10 @@ std::vector<IconEntry> ReadIconDirectory(std::span<const uint8_t> file);
 // keeps its own alpha), or a PNG. Empty when it cannot be decoded.
 ArgbImage DecodeIconImage(std::span<const uint8_t> image);
 
-// The picture scaled to width x height with a tent filter, transparent pixels weighing nothing;
-// empty for an empty picture or a size below 1.
+// The picture scaled to width x height, each pixel the average of the area it covers in whole-number
+// arithmetic, with transparent pixels weighing nothing in its colour; empty for an empty picture or
+// a size below 1. (stb's resizer is not used: the version Debian has stops on an assertion for some
+// sizes, and an average needs no filter.)
 ArgbImage ScaleImage(const ArgbImage& source, int width, int height);
 
 // An 8-bit PNG of width x height pixels, top row first: RGB from 0x00RRGGBB, or with alpha RGBA
