@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Builds the browser version into DIR/site (default DIR: build-web) with Debian's Emscripten.
+#   scripts/build-web.sh [--if-available] [DIR]
+# --if-available: without Emscripten, say so and exit 77 (a test that is skipped) instead of 1.
 # FreeType, which the platform draws dialog text with, is compiled for the browser from Debian's
 # own source package (the same version and patches as the desktop's), once, into DIR/deps.
 # Nothing is downloaded but that package, through apt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+missing_exit=1
+if [ "${1:-}" = --if-available ]; then
+  missing_exit=77
+  shift
+fi
 dir=${1:-build-web}
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
@@ -18,7 +25,7 @@ export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 for tool in emcmake emcc dpkg-source; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "build-web: $tool is missing (./setup.sh web installs it)" >&2
-    exit 1
+    exit "$missing_exit"
   fi
 done
 
