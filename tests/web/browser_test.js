@@ -144,22 +144,46 @@ async function openPage(context) {
     return page;
 }
 
+// Runs the program until it waits with nothing queued. (No timer here: the page's clock may be
+// stopped.)
 async function settle(page) {
-    await page.waitForFunction(() => window.Module && Module.colvantaHost && Module.colvantaHost.counts.frames > 0,
-                               null, {timeout: WAIT_MS});
-    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)).then(() => Module.colvantaHost.whenIdle()));
+    await page.evaluate(() => Module.colvantaHost.whenIdle());
 }
 
-// Loads the game and waits until it shows its first screen and waits for keys.
-async function start(page, base, query) {
-    await page.goto(base + '/' + (query || '?seed=' + SEED));
+// Waits for the program's first frame after a load (the clock still runs).
+async function loaded(page) {
+    await page.waitForFunction(() => window.Module && Module.colvantaHost && Module.colvantaHost.counts.frames > 0,
+                               null, {timeout: WAIT_MS});
     await settle(page);
 }
 
-// Presses the script's keys (e.g. 'DOWN 2') one at a time, each run until the program is idle.
-async function press(page, keys, how) {
-    for (const step of keys) {
-        const [name, times] = step.split(' ');
+// Stops the page's clock: from here on time moves only as the steps say ('wait MS'), as the
+// headless program's virtual clock does, so that a slow machine sees the same timers fire.
+async function stopClock(page) {
+    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
+    await settle(page);
+}
+
+// Loads the game, waits until it shows its first screen and waits for keys, then stops the clock.
+async function start(page, base, query) {
+    await page.clock.install();
+    await page.goto(base + '/' + (query || '?seed=' + SEED));
+    await loaded(page);
+    await stopClock(page);
+}
+
+// The point (x, y) of the 176 x 220 screen where the page shows it.
+async function pagePoint(page, x, y) {
+    const box = await page.locator('#screen').boundingBox();
+    return [box.x + (x + 0.5) * box.width / SCREEN_WIDTH, box.y + (y + 0.5) * box.height / SCREEN_HEIGHT];
+}
+
+// Does what one script line does, the player's way: keys on the keyboard, or on the on-screen
+// keypad by touch (how 'touch'); then runs the program until it is idle.
+async function perform(page, line, how) {
+    const [command, ...rest] = line.split(' ');
+    if (command === 'key') {
+        const [name, times] = rest;
         for (let i = 0; i < Number(times || 1); ++i) {
             if (how === 'touch') {
                 await page.getByRole('button', {name: BUTTON[name] || name, exact: true}).tap();
@@ -168,6 +192,31 @@ async function press(page, keys, how) {
             }
             await settle(page);
         }
+    } else if (command === 'wait') {
+        await page.clock.runFor(Number(rest[0]));
+    } else if (command === 'focus') {
+        await page.evaluate((event) => window.dispatchEvent(new Event(event)), rest[0] === 'out' ? 'blur' : 'focus');
+    } else if (command === 'tap') {
+        const [x, y] = await pagePoint(page, Number(rest[0]), Number(rest[1]));
+        await (how === 'touch' ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
+    } else if (command === 'type') {
+        await page.keyboard.type(rest.join(' '));
+    } else {
+        throw new Error('no such step: ' + line);
+    }
+    await settle(page);
+}
+
+// Plays the lines headless (a shot after each) and in the page, and compares the canvas with
+// the shot after every line.
+// The headless run replays `before` first: the steps the page took already.
+async function playAndCompare(page, lines, how, home, before) {
+    const script = [...(before || [])];
+    lines.forEach((line, i) => script.push(line, 'shot s' + i));
+    const expected = headlessShots(script, home);
+    for (let i = 0; i < lines.length; ++i) {
+        await perform(page, lines[i], how);
+        compare(await canvasPixels(page), expected['s' + i], 'after step ' + i + ' (' + lines[i] + ')');
     }
 }
 
@@ -210,64 +259,64 @@ function assertNoProblems(page) {
     assert.deepEqual(page.problems, [], 'the console had errors');
 }
 
-// Steps of play: the keys, then the name of the shot taken after them.
-const WALK = [
-    [[], 'title'],
-    [['DOWN 2', 'ACTION'], 'help'],
-    [['DOWN 3'], 'help-scrolled'],
-    [['SOFT1', 'UP 2', 'ACTION'], 'new-game-menu'],
-    [['ACTION'], 'game'],
-    [['ACTION', 'RIGHT', 'DOWN', 'ACTION', 'RIGHT', 'DOWN 2', 'ACTION', 'RIGHT', 'DOWN 3', 'ACTION'], 'row-filled'],
-    [['SOFT2'], 'row-scored'],
-];
 
-function scriptOf(walk) {
-    const lines = [];
-    for (const [keys, shot] of walk) {
-        keys.forEach((step) => lines.push('key ' + step));
-        lines.push('shot ' + shot);
-    }
-    return lines;
-}
+// --- the tests -----------------------------------------------------------------------------------
 
-test('the canvas equals the headless shots after the same keys and seed', async () => {
-    const expected = headlessShots(scriptOf(WALK));
+// An easy game lost: ten wrong rows of four pegs each (the palette moves on by itself), then the
+// next game. Its saved game is in the registry from the first row on.
+const START_EASY = ['key ACTION', 'key DOWN', 'key ACTION'];
+const WRONG_ROW = ['key ACTION 4', 'key SOFT2'];
+const WHOLE_GAME = [...START_EASY, ...Array(10).fill(WRONG_ROW).flat(), 'key SOFT2'];
+
+test('the canvas equals the headless shots: title, help, menus, a game row, its timer and focus', async () => {
     const context = await browser.newContext({viewport: {width: 800, height: 700}});
     const page = await openPage(context);
     await start(page, server.base);
-    for (const [keys, shot] of WALK) {
-        await press(page, keys);
-        compare(await canvasPixels(page), expected[shot], shot);
-    }
+    await playAndCompare(page, [
+        'key DOWN 2', 'key ACTION', 'key DOWN 3', 'key SOFT1',  // help, scrolled, closed
+        'key UP 2', 'key ACTION', 'key ACTION',  // the new-game menu, a very easy game
+        'key ACTION', 'key RIGHT', 'key DOWN', 'key ACTION', 'key RIGHT', 'key DOWN 2', 'key ACTION', 'key RIGHT',
+        'key DOWN 3', 'key ACTION', 'key SOFT2',  // a row placed and scored
+        'wait 5000', 'wait 5000',  // the bonus runs down a tick at a time
+        'focus out', 'wait 10000', 'focus in', 'wait 5000',  // no tick while the focus is away
+        'key BACK', 'key DOWN', 'key ACTION', 'key UP', 'key ACTION',  // the game menu, options
+    ]);
+    assertNoProblems(page);
+    await context.close();
+});
+
+test('a whole game by the keyboard', async () => {
+    const context = await browser.newContext();
+    const page = await openPage(context);
+    await start(page, server.base);
+    await playAndCompare(page, WHOLE_GAME);
     assertNoProblems(page);
     await context.close();
 });
 
 test('a reload resumes the saved game', async () => {
-    // An easy game with one row sent: the registry holds it from then on.
-    const played = [['ACTION', 'DOWN', 'ACTION', 'ACTION 4', 'SOFT2'], 'before'];
     const home = fs.mkdtempSync(path.join(scratch, 'home-'));
-    const before = headlessShots(scriptOf([played]), home);
-    const resumed = headlessShots(scriptOf([[['DOWN', 'ACTION'], 'resumed']]), home);
-
+    const played = [...START_EASY, ...WRONG_ROW, 'key ACTION', 'key ACTION'];
     const context = await browser.newContext();
     const page = await openPage(context);
     await start(page, server.base);
-    await press(page, played[0]);
-    compare(await canvasPixels(page), before.before, 'before the reload');
-    // The last move has reached the browser's storage.
-    await page.waitForFunction(() => Module.colvantaHost.writesPending() === false, null, {timeout: WAIT_MS});
+    await playAndCompare(page, played, 'keys', home);
+    // The last move has reached the browser's storage; the reload is a kill, not a close.
+    const until = Date.now() + WAIT_MS;
+    while (await page.evaluate(() => Module.colvantaHost.writesPending())) {
+        assert.ok(Date.now() < until, 'the storage never finished writing');
+        await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    await page.clock.resume();
     await page.reload();
-    await settle(page);
-    await press(page, ['DOWN', 'ACTION']);
-    compare(await canvasPixels(page), resumed.resumed, 'after the reload');
+    await loaded(page);
+    await stopClock(page);
+    await playAndCompare(page, ['key DOWN', 'key ACTION', 'key ACTION', 'key SOFT2'], 'keys', home);
     assertNoProblems(page);
     await context.close();
 });
 
-test('the on-screen keypad on a phone, by touch', async () => {
-    const walk = [[['DOWN', 'UP', 'ACTION'], 'menu'], [['ACTION', 'DOWN 2', 'ACTION', 'RIGHT'], 'placed']];
-    const expected = headlessShots(scriptOf(walk));
+test('on a phone: the keypad by touch, a whole game, held keys and taps on the screen', async () => {
     const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true, isMobile: true,
                                               deviceScaleFactor: 2});
     const page = await openPage(context);
@@ -282,34 +331,74 @@ test('the on-screen keypad on a phone, by touch', async () => {
         const keypad = document.getElementById('keypad').getBoundingClientRect();
         return {screen: screen.toJSON(), keypad: keypad.toJSON(), width: innerWidth, height: innerHeight};
     });
-    assert.ok(Number.isInteger(layout.screen.width / SCREEN_WIDTH) && layout.screen.width >= SCREEN_WIDTH,
-              'whole scale: ' + JSON.stringify(layout.screen));
-    assert.equal(layout.screen.width / SCREEN_WIDTH, layout.screen.height / SCREEN_HEIGHT);
+    const scale = layout.screen.width / SCREEN_WIDTH;
+    assert.ok(Number.isInteger(scale) && scale >= 1, 'whole scale: ' + JSON.stringify(layout.screen));
+    assert.equal(layout.screen.height, SCREEN_HEIGHT * scale);
     assert.ok(layout.screen.bottom <= layout.keypad.top + 0.5, 'keypad below the screen: ' + JSON.stringify(layout));
     assert.ok(layout.keypad.bottom <= layout.height + 0.5 && layout.screen.right <= layout.width + 0.5,
               'everything on the screen: ' + JSON.stringify(layout));
 
-    for (const [keys, shot] of walk) {
-        await press(page, keys, 'touch');
-        compare(await canvasPixels(page), expected[shot], 'by touch: ' + shot);
-    }
-    // One tap is one key, held or not for long: a tap gave exactly one press each time above.
-    const pressed = await page.evaluate(() => Module.colvantaHost.counts.keyDowns);
-    assert.equal(pressed, 8);
+    // One tap is one key: the screens match the headless program's after each.
+    await playAndCompare(page, WHOLE_GAME, 'touch');
+    const tapped = await page.evaluate(() => Module.colvantaHost.counts.keyDowns);
+    assert.equal(tapped, WHOLE_GAME.reduce((sum, line) => sum + Number(line.split(' ')[2] || 1), 0));
 
-    // Held, a key repeats as a keyboard's does.
-    const down = page.getByRole('button', {name: 'Down', exact: true});
-    const box = await down.boundingBox();
+    // A tap on the screen is a tap where it lands, in screen pixels whatever the scale.
+    await playAndCompare(page, ['key BACK', 'tap 88 110', 'tap 60 150'], 'touch', undefined, WHOLE_GAME);
+
+    // Held, a key repeats as a keyboard's does: at once, then after half a second every 50 ms.
+    const pressed = await page.evaluate(() => Module.colvantaHost.counts.keyDowns);
+    const down = await page.getByRole('button', {name: 'Down', exact: true}).boundingBox();
     const session = await context.newCDPSession(page);
-    const point = [{x: box.x + box.width / 2, y: box.y + box.height / 2}];
+    const point = [{x: down.x + down.width / 2, y: down.y + down.height / 2}];
     await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: point});
-    await page.waitForTimeout(900);
+    await page.clock.runFor(900);
     await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
     await settle(page);
     const held = await page.evaluate(() => Module.colvantaHost.counts.keyDowns);
-    assert.ok(held - pressed > 2, 'a held key repeats: ' + (held - pressed) + ' presses');
+    assert.equal(held - pressed, 1 + 9, 'presses while held for 900 ms');
+
     assertNoProblems(page);
     await context.close();
+});
+
+test('storage that is refused or full leaves the game playable and says so once', async () => {
+    const cases = {
+        'refused': () => {
+            IDBFactory.prototype.open = () => {
+                throw new DOMException('refused', 'SecurityError');
+            };
+        },
+        'full': () => {
+            IDBObjectStore.prototype.put = () => {
+                throw new DOMException('full', 'QuotaExceededError');
+            };
+        },
+    };
+    for (const [name, breakStorage] of Object.entries(cases)) {
+        const context = await browser.newContext();
+        await context.addInitScript(breakStorage);
+        await context.addInitScript(() => {
+            window.noticesSeen = [];
+            // One call per showing (its text and its visibility change together).
+            const seen = () => {
+                const notice = document.getElementById('notice');
+                if (!notice.hidden) {
+                    window.noticesSeen.push(notice.textContent);
+                }
+            };
+            document.addEventListener('DOMContentLoaded', () => new MutationObserver(seen).observe(
+                document.getElementById('notice'), {attributes: true, childList: true, characterData: true}));
+        });
+        const page = await openPage(context);
+        await start(page, server.base);
+        await playAndCompare(page, [...START_EASY, ...WRONG_ROW, ...WRONG_ROW]);
+        const notices = await page.evaluate(() => window.noticesSeen);
+        assert.equal(notices.length, 1, name + ': notices ' + JSON.stringify(notices));
+        assert.match(notices[0], /does not keep your games/, name);
+        assertNoProblems(page);
+        await context.close();
+    }
 });
 
 test('a second visit plays offline, and the first stays within its size', async () => {
@@ -317,8 +406,8 @@ test('a second visit plays offline, and the first stays within its size', async 
     const own = await startServer(site);
     const context = await browser.newContext();
     const page = await openPage(context);
-    await start(page, own.base);
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.goto(own.base + '/?seed=' + SEED);
+    await loaded(page);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: WAIT_MS});
     const firstLoad = own.bytesServed();
     assert.ok(firstLoad <= MOST_FIRST_LOAD_BYTES, 'the first visit transferred ' + firstLoad + ' bytes');
@@ -326,7 +415,7 @@ test('a second visit plays offline, and the first stays within its size', async 
 
     await own.stop();
     await page.reload();
-    await settle(page);
+    await loaded(page);
     compare(await canvasPixels(page), expected.title, 'offline');
     assertNoProblems(page);
     await context.close();
