@@ -121,7 +121,8 @@ class Window:
         args = [binary, "--home", home, "--seed", SEED, "--scale", str(scale), "--trace", trace, *extra_args]
         self.process = subprocess.Popen(args, env=xvfb.env(**env),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        self.id = xvfb.find_window("Colvanta")
+        # A loaded machine (the whole suite in parallel) may take long to start a program.
+        self.id = xvfb.find_window("Colvanta", timeout=60)
         self.x = dx.X11(xvfb.display) if self.id else None
 
     def opened(self):
