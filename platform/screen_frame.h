@@ -32,18 +32,22 @@ struct ScreenFrame {
 // The picture colour of a 16-bit pixel. Each 5-bit channel is widened to 8 bits with its top bits
 // repeated below it, so 31 gives 255. The 6-bit green of 565 is widened as if its lowest bit lay
 // below a 5-bit value: a colour packed for 565 (green truncated to 5 bits, its sixth bit 0) shows
-// exactly as the same colour packed for 555, so every mode gives the same picture.
-inline uint32_t Rgb565ToPicture(uint32_t v) {
-    const uint32_t r = v >> 11;
-    const uint32_t g = (v >> 5) & 63;
-    const uint32_t b = v & 31;
-    return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 3)) << 8) | ((b << 3) | (b >> 2));
+// exactly as the same colour packed for 555, so every mode gives the same picture. Each channel is
+// formed in place within 16 bits and the three are joined last, which lets a vectorised loop work
+// on eight pixels a register instead of four.
+inline uint32_t Rgb565ToPicture(uint32_t pixel) {
+    const uint16_t v = static_cast<uint16_t>(pixel);
+    const uint16_t r = static_cast<uint16_t>(((v >> 8) & 0xF8) | (v >> 13));
+    const uint16_t g = static_cast<uint16_t>(((v >> 3) & 0xFC) | ((v >> 8) & 0x07));
+    const uint16_t b = static_cast<uint16_t>(((v << 3) & 0xF8) | ((v >> 2) & 0x07));
+    return (uint32_t{r} << 16) | static_cast<uint16_t>((g << 8) | b);
 }
-inline uint32_t Rgb555ToPicture(uint32_t v) {
-    const uint32_t r = (v >> 10) & 31;
-    const uint32_t g = (v >> 5) & 31;
-    const uint32_t b = v & 31;
-    return (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
+inline uint32_t Rgb555ToPicture(uint32_t pixel) {
+    const uint16_t v = static_cast<uint16_t>(pixel);
+    const uint16_t r = static_cast<uint16_t>(((v >> 7) & 0xF8) | ((v >> 12) & 0x07));
+    const uint16_t g = static_cast<uint16_t>(((v >> 2) & 0xF8) | ((v >> 7) & 0x07));
+    const uint16_t b = static_cast<uint16_t>(((v << 3) & 0xF8) | ((v >> 2) & 0x07));
+    return (uint32_t{r} << 16) | static_cast<uint16_t>((g << 8) | b);
 }
 
 // Writes the frame as 0x00RRGGBB words, top row first, `pitch` words from one row's start to the

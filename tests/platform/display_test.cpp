@@ -148,6 +148,21 @@ TEST(DisplayTest, TruncatedChannelsWidenBackToFullRange) {
     }
 }
 
+// Every 16-bit value of both formats shows as its channels widened by repeating their top bits
+// (565's green as if its sixth bit lay below five), written out plainly here.
+TEST(DisplayTest, EveryPixelValueWidensByRepeatingItsTopBits) {
+    auto widen5 = [](uint32_t c) { return (c << 3) | (c >> 2); };
+    int wrong = 0;
+    for (uint32_t v = 0; v < 0x10000; ++v) {
+        const uint32_t green6 = (v >> 5) & 63;
+        const uint32_t as565 = widen5(v >> 11) << 16 | ((green6 << 2) | (green6 >> 3)) << 8 | widen5(v & 31);
+        const uint32_t as555 = widen5((v >> 10) & 31) << 16 | widen5((v >> 5) & 31) << 8 | widen5(v & 31);
+        wrong += Rgb565ToPicture(v) != as565 ? 1 : 0;
+        wrong += Rgb555ToPicture(v) != as555 ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(DisplayTest, EightBitsPerPixelStillRunsAndShowsBlack) {
     CoreFixture core({.display = DisplayMode::Bpp8});
     GXOpenDisplay(nullptr, GX_FULLSCREEN);
