@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -194,18 +195,21 @@ TEST(HeadlessHostTest, ReadsASlowPipeLineByLineWithoutSpinning) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     HeadlessHost host(fds[0], true);
+    // Set just before the line's second half is written: a key seen while it is still false was
+    // made from half a line. A flag rather than elapsed time, so a loaded machine cannot fail it.
+    std::atomic<bool> wholeLineWritten{false};
     std::thread feeder([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         (void)!write(fds[1], "key ", 4);  // half a line first
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        wholeLineWritten = true;
         (void)!write(fds[1], "UP\n", 3);
     });
     HostEvent event;
-    auto start = std::chrono::steady_clock::now();
     std::clock_t cpuBefore = std::clock();
     ASSERT_TRUE(host.WaitEvent(HOST_NO_DEADLINE, event));
     EXPECT_EQ(event.kind, Kind::KeyDown);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
+    EXPECT_TRUE(wholeLineWritten);
     // Blocked, not polling: the wait used far less processor time than it took.
     EXPECT_LT(std::clock() - cpuBefore, CLOCKS_PER_SEC / 20);
     feeder.join();
