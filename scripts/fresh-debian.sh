@@ -156,7 +156,7 @@ in_fresh() {
     HOME=/root CI=true "$@" </dev/null
 }
 
-log=$scratch/colvanta-fresh-$mode.log
+log=$(mktemp "$scratch/colvanta-fresh-$mode.XXXXXX.log")  # kept for reading afterwards
 status=0
 if [ "$mode" = ci ]; then
   echo "=== cloning $ref ($commit) into the fresh system"
