@@ -1,7 +1,5 @@
 #include "app/screen_objects.h"
 
-#include <new>
-
 #include "app/surfaces.h"
 #include "game/colour_set.h"
 #include "game/game.h"
@@ -63,14 +61,6 @@ ListCursor* DeleteMenu(MenuScreen*& menu) {
 }  // namespace
 
 void BuildScreenObjects(HWND window) {
-    // Only a process that runs the program a second time (the unit tests do) finds the game
-    // already set up; it starts again from a freshly constructed game instead of setting up
-    // over the old parts and leaking them.
-    if (game.scoreBoard != nullptr) {
-        game.~Game();
-        new (&game) Game();
-    }
-
     menuCursorSprite = LoadSpriteResource(appInstance, backBuffer, MENU_CURSOR_BITMAP);
 
     mainMenu = MakeMenu(window, MAIN_MENU_LAYOUT);

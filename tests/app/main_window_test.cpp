@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/program_fixture.h"
 #include "app/surfaces.h"
 #include "gfx/sprite.h"
 #include "platform/gdi.h"
 #include "platform/resource.h"
 #include "platform/window.h"
-#include "support/platform_fixture.h"
 
 namespace {
 
@@ -65,17 +65,7 @@ int Mismatches(const ScreenImage& screen, const Picture& picture, bool skipMainM
     return wrong;
 }
 
-class MainWindowTest : public testing::Test {
-protected:
-    void TearDown() override {
-        if (mainWindow != nullptr && IsWindow(mainWindow)) {
-            SendMessageW(mainWindow, WM_CLOSE, 0, 0);
-        }
-        inGame = 0;
-    }
-
-    PlatformFixture platform;
-};
+using MainWindowTest = ProgramTest;
 
 TEST_F(MainWindowTest, StartUpShowsTheTitlePictureAndLeavesTheKeysToTheShell) {
     ASSERT_EQ(StartUp(Platform::ProgramInstance()), 1);
@@ -145,6 +135,7 @@ TEST(MainWindowRun, WinMainShowsFramesUntilTheScriptEndsAndReturnsZero) {
     EXPECT_GE(platform.GetHost().FramesShown(), 1);
     EXPECT_FALSE(IsWindow(mainWindow));
     EXPECT_FALSE(platform.GetDisplay().IsOpen());
+    EndProgramRun();
 }
 
 }  // namespace

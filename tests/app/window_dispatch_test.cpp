@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/program_fixture.h"
 #include "app/screen_objects.h"
 #include "app/surfaces.h"
 #include "game/game.h"
@@ -16,7 +17,6 @@
 #include "platform/timer_queue.h"
 #include "platform/window.h"
 #include "platform/window_manager.h"
-#include "support/platform_fixture.h"
 
 namespace {
 
@@ -54,20 +54,12 @@ TEST(WindowDispatchBeforeTheScreen, FocusTimersKeysAndCommandsTouchNothingNotYet
     EXPECT_EQ(inGame, 0);
 }
 
-class WindowDispatchTest : public testing::Test {
+class WindowDispatchTest : public ProgramTest {
 protected:
     void SetUp() override {
         ASSERT_EQ(StartUp(Platform::ProgramInstance()), 1);
         Pump();  // the first paint
     }
-    void TearDown() override {
-        if (mainWindow != nullptr && IsWindow(mainWindow)) {
-            SendMessageW(mainWindow, WM_CLOSE, 0, 0);
-        }
-        inGame = 0;
-    }
-
-    PlatformFixture platform;
 };
 
 TEST_F(WindowDispatchTest, CommandsFromAMenuWithoutParentKeepAMenuCurrent) {
@@ -129,8 +121,8 @@ TEST_F(WindowDispatchTest, EverySwitchKeepsTheScreenTheKeysAndTheTimersInStep) {
 }
 
 TEST(WindowDispatchRuns, AProcessCanRunTheProgramTwice) {
-    // The game is a static object: a second run in the same process starts from a fresh one,
-    // and what the first run built is released once (the sanitizer build checks both).
+    // Each run releases what it built, once, when its window closes (the sanitizer build checks
+    // it); the fixture's end of a run then leaves the static game as a fresh process has it.
     for (int run = 0; run < 2; ++run) {
         PlatformFixture platform;
         ASSERT_EQ(StartUp(Platform::ProgramInstance()), 1);
@@ -146,7 +138,7 @@ TEST(WindowDispatchRuns, AProcessCanRunTheProgramTwice) {
         }
         EXPECT_EQ(menuCursorSprite, nullptr);
         EXPECT_EQ(game.registryKey, nullptr);
-        inGame = 0;
+        EndProgramRun();
     }
 }
 
