@@ -1,6 +1,7 @@
 """What the shell's end-to-end tests share: running the real binary headless with a script, and
 reading back its trace, its screenshots and its registry file. The screen is read against the
 program's own pictures in res/: which screen is shown, which menu, and the line under its cursor.
+The registry reader and the key rows are the shared player's (support/player.py).
 Python standard library only."""
 
 import argparse
@@ -11,6 +12,9 @@ import tempfile
 import unittest
 
 from pictures import read_bmp, read_shot
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from player import colours_of, read_registry, row_keys  # noqa: E402
 
 # Set by main() from the command line ctest gives every end-to-end test.
 BINARY = None
@@ -154,53 +158,14 @@ def run(binary, script, home=None, seed=7, display="565"):
         return run_record
 
 
-def read_registry(home):
-    """The values of the registry file: dwords as ints, strings as str."""
-    values = {}
-    path = os.path.join(home, "registry.reg")
-    if not os.path.exists(path):
-        return values
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            line = line.strip()
-            if not line.startswith('"'):
-                continue
-            name, _, data = line[1:].partition('"=')
-            if data.startswith("dword:"):
-                values[name] = int(data[6:], 16)
-            elif data.startswith('"'):
-                values[name] = data[1:-1].replace('\\"', '"').replace("\\\\", "\\")
-            else:
-                values[name] = data
-    return values
-
-
 class Player:
-    """Key presses that enter rows of colours from the game screen, following the palette cursor
-    as the game moves it: it starts each row on the lowest colour, and after a placement that uses
-    a colour up it climbs to the next colour with a use left."""
+    """Rows of colours entered with keys from the game screen (the shared player's key rows)."""
 
     def __init__(self, colours):
         self.colours = colours
-        self.index = 0
 
     def row(self, colours):
-        """Places the colours (indices) into slots 0-3 of a fresh row and submits it."""
-        keys, used = [], set()
-        for colour in colours:
-            up = (colour - self.index) % self.colours
-            down = (self.index - colour) % self.colours
-            keys.append(f"key UP {up}" if up <= down else f"key DOWN {down}")
-            keys = [k for k in keys if not k.endswith(" 0")]
-            keys.append("key ACTION")
-            used.add(colour)
-            self.index = colour
-            while self.index in used and len(used) < self.colours:
-                self.index = (self.index + 1) % self.colours
-        keys.append("key SOFT2")
-        self.index = 0
-        return keys
+        return row_keys(self.colours, colours)
 
 
-def letters_to_colours(letters):
-    return [ord(c) - ord("A") for c in letters]
+letters_to_colours = colours_of

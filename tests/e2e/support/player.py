@@ -384,6 +384,29 @@ class GameModel:
         return peg is not None
 
 
+def palette_keys(game, colour):
+    """The script lines that move the palette cursor of the game model onto colour, the shorter
+    way round."""
+    up = (colour - game.palette) % game.colours
+    if up == 0:
+        return []
+    return ["key UP"] * up if up <= game.colours - up else ["key DOWN"] * (game.colours - up)
+
+
+def row_keys(colours, row):
+    """The script lines that enter row (colour indexes, slots 0 to 3) into a fresh row of a game
+    of that many colours without doubles, and submit it, the palette cursor followed as the game
+    moves it."""
+    game = GameModel({6: 0, 7: 1, 8: 2}[colours], False, False, row)
+    lines = []
+    for colour in row:
+        lines += palette_keys(game, colour)
+        game.palette = colour
+        lines.append("key ACTION")
+        game.place()
+    return lines + ["key SOFT2"]
+
+
 def noted(action):
     """Keeps the player's last actions with the model's view, to explain a failure."""
 
@@ -597,13 +620,7 @@ class Player:
     def choose(self, colour):
         """Palette cursor onto colour with the up and down keys."""
         g = self.game
-        up = (colour - g.palette) % g.colours
-        if up == 0:
-            return
-        if up <= g.colours - up:
-            self.key("UP", up)
-        else:
-            self.key("DOWN", g.colours - up)
+        self.program.send(*palette_keys(g, colour))
         g.palette = colour
 
     def enter_row(self, row):
