@@ -8,9 +8,9 @@
 
 #include "platform/crt.h"
 #include "platform/home_paths.h"
-#include "platform/host/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/utf16.h"
+#include "support/platform_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -166,21 +166,13 @@ namespace {
 
 class CrtModulePathTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PlatformConfig config;
-        config.home = home.Path();
-        platform = std::make_unique<Platform>(*host, config);
-    }
-
-    TempFolder home;
-    std::unique_ptr<HeadlessHost> host = HeadlessHost::FromText("");
-    std::unique_ptr<Platform> platform;
+    PlatformFixture platform;
 };
 
 }  // namespace
 
 TEST_F(CrtModulePathTest, TheProgramIsReportedInItsHomeAndAPathThatDoesNotFitFails) {
-    std::u16string expected = homePaths::HandsetFormOf(home.Path()) + u"\\colvanta";
+    std::u16string expected = homePaths::HandsetFormOf(platform.Home()) + u"\\colvanta";
     struct SizeCase {
         DWORD size;
         DWORD result;
@@ -199,7 +191,7 @@ TEST_F(CrtModulePathTest, TheProgramIsReportedInItsHomeAndAPathThatDoesNotFitFai
     FILE* file = _wfopen(dat.c_str(), u"w");
     ASSERT_NE(file, nullptr);
     fclose(file);
-    EXPECT_TRUE(TempFolder::Exists(home.File("Colvanta.dat")));
+    EXPECT_TRUE(TempFolder::Exists(platform.Home() + "/Colvanta.dat"));
     EXPECT_EQ(GetFileAttributesW(dat.c_str()), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(DeleteFileW(dat.c_str()));
     EXPECT_EQ(GetFileAttributesW(dat.c_str()), INVALID_FILE_ATTRIBUTES);

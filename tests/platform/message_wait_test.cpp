@@ -67,8 +67,7 @@ std::vector<std::pair<uint64_t, UINT>> Recorder::got;
 TEST(MessageWaitTest, WaitsForTheNextTimerAndRepaintsOnExpose) {
     Recorder::got.clear();
     ListHost host({Event(HostEvent::Kind::Expose)});
-    PlatformConfig config;
-    Platform platform(host, config);
+    PlatformFixture platform({.host = &host});
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = Recorder::Proc;
     windowClass.lpszClassName = u"Wait.Test";

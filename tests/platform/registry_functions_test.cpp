@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/host/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
+#include "support/platform_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -23,15 +23,7 @@ HKEY OpenGameKey(DWORD* disposition = nullptr) {
 
 class RegistryFunctionsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PlatformConfig config;
-        config.home = home.Path();
-        platform = std::make_unique<Platform>(*host, config);
-    }
-
-    TempFolder home;
-    std::unique_ptr<HeadlessHost> host = HeadlessHost::FromText("");
-    std::unique_ptr<Platform> platform;
+    std::unique_ptr<PlatformFixture> platform = std::make_unique<PlatformFixture>();
 };
 
 }  // namespace
@@ -47,9 +39,7 @@ TEST_F(RegistryFunctionsTest, TheGameKeyKeepsRowsAndNumbersAcrossRuns) {
     DWORD level = 2;
     ASSERT_EQ(RegSetValueExW(key, u"Level", 0, REG_DWORD, reinterpret_cast<BYTE*>(&level), 4), ERROR_SUCCESS);
     ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
-    platform.reset();
-
-    SetUp();
+    platform->Restart();
     key = OpenGameKey(&disposition);
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
     // A row is read into 6 zeroed code units, as the game does.

@@ -17,8 +17,8 @@
 
 #include "platform/crt.h"
 #include "platform/home_paths.h"
-#include "platform/host/headless/headless_host.h"
 #include "platform/platform.h"
+#include "support/platform_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -34,9 +34,7 @@ protected:
 
     void StartPlatform(const std::string& folder) {
         platform.reset();
-        PlatformConfig config;
-        config.home = folder;
-        platform = std::make_unique<Platform>(*host, config);
+        platform = std::make_unique<PlatformFixture>(PlatformOptions{.home = folder});
     }
 
     std::string DatFile() const { return home.File("Colvanta.dat"); }
@@ -94,8 +92,7 @@ protected:
     }
 
     TempFolder home;
-    std::unique_ptr<HeadlessHost> host = HeadlessHost::FromText("");
-    std::unique_ptr<Platform> platform;
+    std::unique_ptr<PlatformFixture> platform;
 };
 
 bool operator==(const Row& a, const Row& b) {
