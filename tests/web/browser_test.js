@@ -272,6 +272,13 @@ test('the canvas equals the headless shots: title, help, menus, a game row, its 
     const context = await browser.newContext({viewport: {width: 800, height: 700}});
     const page = await openPage(context);
     await start(page, server.base);
+    // With a mouse and a keyboard the keypad waits until the player shows it.
+    const keypad = page.locator('#keypad');
+    assert.equal(await keypad.isVisible(), false, 'the keypad is hidden at first');
+    await page.getByRole('button', {name: 'Show keypad'}).click();
+    assert.equal(await keypad.isVisible(), true, 'the keypad shows when asked');
+    await page.getByRole('button', {name: 'Hide keypad'}).click();
+    assert.equal(await keypad.isVisible(), false, 'and hides again');
     await playAndCompare(page, [
         'key DOWN 2', 'key ACTION', 'key DOWN 3', 'key SOFT1',  // help, scrolled, closed
         'key UP 2', 'key ACTION', 'key ACTION',  // the new-game menu, a very easy game
@@ -412,6 +419,19 @@ test('a second visit plays offline, and the first stays within its size', async 
     const firstLoad = own.bytesServed();
     assert.ok(firstLoad <= MOST_FIRST_LOAD_BYTES, 'the first visit transferred ' + firstLoad + ' bytes');
     console.log('first visit: ' + firstLoad + ' bytes');
+
+    // Installable: the manifest names the game, its icons at 192 and 512 pixels (as they are),
+    // a standalone portrait display and a theme colour.
+    const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+    assert.equal(manifest.name, 'Colvanta');
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.orientation, 'portrait');
+    assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+    assert.deepEqual(manifest.icons.map((icon) => icon.sizes).sort(), ['192x192', '512x512']);
+    for (const icon of manifest.icons) {
+        const png = PNG.sync.read(fs.readFileSync(path.join(site, icon.src)));
+        assert.equal(png.width + 'x' + png.height, icon.sizes, icon.src);
+    }
 
     await own.stop();
     await page.reload();
