@@ -440,3 +440,14 @@ test('a second visit plays offline, and the first stays within its size', async 
     assertNoProblems(page);
     await context.close();
 });
+
+test('a seed in the address that is not a number is refused with the command line\'s own words', async () => {
+    const context = await browser.newContext();
+    const page = await openPage(context);
+    await page.goto(server.base + '/?seed=seven');
+    const notice = page.locator('#notice');
+    await notice.waitFor({state: 'visible', timeout: WAIT_MS});
+    assert.match(await notice.textContent(), /--seed needs a whole number from 0 to 4294967295, not 'seven'/);
+    assertNoProblems(page);
+    await context.close();
+});

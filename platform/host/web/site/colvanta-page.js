@@ -350,6 +350,13 @@ Module.preRun = [() => {
             typing.blur();
         }
     };
+    // The program returns here at its first wait, or at once when it refused to start (a bad
+    // ?seed=, say): then what it said is all there is to show.
+    Module.postRun = [() => {
+        if (host().counts.frames === 0 && errors.length > 0) {
+            showNotice(errors.join(' '));
+        }
+    }];
     host().onEnded = () => {
         const said = errors.length > 0 ? errors.join(' ') + ' ' : '';
         showNotice(said + 'The game has ended. Reload the page to play again.');
