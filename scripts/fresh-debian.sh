@@ -141,6 +141,22 @@ EOF
 # The mirror here may serve an older snapshot: keep this machine's date checks, if it relaxes them.
 apt-config dump | grep -E '^Acquire::Check-(Valid-Until|Date) ' >"$root/etc/apt/apt.conf.d/99fresh-debian" || true
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# Likewise this machine's way out to the package registries: certificate authorities it added
+# (a proxy's) join the fresh system's store when ca-certificates is installed there, and npm and
+# Node.js are pointed at that store as here.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp -L /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+fi
+if [ -f /etc/npmrc ]; then
+  cp -L /etc/npmrc "$root/etc/npmrc"
+fi
+network_env=()
+for name in NODE_EXTRA_CA_CERTS SSL_CERT_FILE SSL_CERT_DIR; do
+  if [ -n "${!name:-}" ]; then
+    network_env+=("$name=${!name}")
+  fi
+done
 
 mount_in proc -t proc proc
 mount_in sys -t sysfs sysfs
@@ -153,7 +169,7 @@ mount_in tmp -t tmpfs tmpfs -o mode=1777
 # of this machine's.
 in_fresh() {
   guarded chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    HOME=/root CI=true "$@" </dev/null
+    HOME=/root CI=true "${network_env[@]}" "$@" </dev/null
 }
 
 log=$(mktemp "$scratch/colvanta-fresh-$mode.XXXXXX.log")  # kept for reading afterwards
