@@ -262,9 +262,11 @@ function assertNoProblems(page) {
 
 // --- the tests -----------------------------------------------------------------------------------
 
-// An easy game lost: ten wrong rows of four pegs each (the palette moves on by itself), then the
-// next game. Its saved game is in the registry from the first row on.
+// A game of the new-game menu's second line (six colours, none twice) lost: ten wrong rows of
+// four pegs each (the palette moves on by itself), then the next game. Its saved game is in the
+// registry from the first row on.
 const START_EASY = ['key ACTION', 'key DOWN', 'key ACTION'];
+const EASY_COLOURS = 6;
 const WRONG_ROW = ['key ACTION 4', 'key SOFT2'];
 const WHOLE_GAME = [...START_EASY, ...Array(10).fill(WRONG_ROW).flat(), 'key SOFT2'];
 
@@ -448,6 +450,51 @@ test('a seed in the address that is not a number is refused with the command lin
     const notice = page.locator('#notice');
     await notice.waitFor({state: 'visible', timeout: WAIT_MS});
     assert.match(await notice.textContent(), /--seed needs a whole number from 0 to 4294967295, not 'seven'/);
+    assertNoProblems(page);
+    await context.close();
+});
+
+// The keys that win the game START_EASY begins: the code is read from the registry a headless
+// start with the same seed leaves; Up moves the palette cursor to the next colour, and after a
+// peg it moves on by itself to the next colour not yet used.
+function winningKeys() {
+    const home = fs.mkdtempSync(path.join(scratch, 'code-'));
+    headlessShots(START_EASY, home);
+    const code = /^"LS"="([A-Z]{4})"$/m.exec(fs.readFileSync(path.join(home, 'registry.reg'), 'utf8'));
+    assert.ok(code, 'no code in the saved game');
+    const keys = [];
+    const used = new Set();
+    let cursor = 0;
+    for (const letter of code[1]) {
+        const colour = letter.charCodeAt(0) - 'A'.charCodeAt(0);
+        const ups = (colour - cursor + EASY_COLOURS) % EASY_COLOURS;
+        if (ups > 0) {
+            keys.push('key UP ' + ups);
+        }
+        keys.push('key ACTION');
+        used.add(colour);
+        cursor = colour;
+        while (used.has(cursor) && used.size < EASY_COLOURS) {
+            cursor = (cursor + 1) % EASY_COLOURS;
+        }
+    }
+    return [...keys, 'key SOFT2'];
+}
+
+test('on a phone, a won game\'s name is typed on the phone\'s own keyboard', async () => {
+    const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true, isMobile: true});
+    const page = await openPage(context);
+    await start(page, server.base);
+    const won = [...START_EASY, ...winningKeys()];
+    await playAndCompare(page, won, 'touch');
+    // The name field has the focus: the page's text field takes the phone's keyboard.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
+    // A phone keyboard sends text, not key presses.
+    await page.keyboard.insertText('Ada');
+    await settle(page);
+    compare(await canvasPixels(page), headlessShots([...won, 'type Ada', 'shot typed']).typed, 'the name typed');
+    await playAndCompare(page, ['key SOFT1'], 'touch', undefined, [...won, 'type Ada']);
+    assert.notEqual(await page.evaluate(() => document.activeElement.id), 'typing', 'the keyboard goes with the field');
     assertNoProblems(page);
     await context.close();
 });
