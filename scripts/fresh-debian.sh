@@ -106,7 +106,8 @@ trap 'echo "fresh-debian: interrupted" >&2; exit 130' INT TERM HUP
 
 # Runs a command in a PID namespace of its own, in the background, and waits for it: an interrupt
 # then ends the script at once (bash would wait for a command in the foreground first), and
-# ending the namespace ends everything started in it, so no process keeps a mount busy.
+# ending the namespace ends everything started in it, so no process keeps a mount busy. Options
+# for unshare may come before the command.
 guarded() {
   unshare --pid --fork --kill-child "$@" &
   child=$!
@@ -168,7 +169,8 @@ mount_in tmp -t tmpfs tmpfs -o mode=1777
 # Runs a command as root in the fresh system with the environment CI gets: no terminal, nothing
 # of this machine's.
 in_fresh() {
-  guarded chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  # Its own /proc too, so that a process there finds itself and its children under their numbers.
+  guarded --mount-proc="$root/proc" chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root CI=true "${network_env[@]}" "$@" </dev/null
 }
 
