@@ -3,13 +3,15 @@
 16-bit display layout and with the same seed; a bad script line or bad arguments stop with exit
 code 2 and one clear line; a script fed slowly through standard input runs line by line, after
 the first frame."""
-import argparse
 import os
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import cli  # noqa: E402
 
 BINARY = None
 
@@ -143,9 +145,4 @@ class HeadlessRunsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--source", required=True)
-    args, rest = parser.parse_known_args()
-    BINARY = os.path.abspath(args.binary)
-    unittest.main(argv=[sys.argv[0]] + rest)
+    cli.run_tests(sys.modules[__name__])

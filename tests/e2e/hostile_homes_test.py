@@ -7,7 +7,6 @@ home folder and none of the player's files is changed, and what the program says
 
     hostile_homes_test.py --binary PATH --source DIR
 """
-import argparse
 import fcntl
 import os
 import resource
@@ -21,6 +20,9 @@ import time
 import unittest
 
 from pictures import read_shot
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import cli  # noqa: E402
 
 BINARY = None
 NOBODY = 65534
@@ -204,9 +206,4 @@ class HostileHomesTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--source", required=True)
-    args, rest = parser.parse_known_args()
-    BINARY = os.path.abspath(args.binary)
-    unittest.main(argv=[sys.argv[0]] + rest)
+    cli.run_tests(sys.modules[__name__])

@@ -11,7 +11,6 @@ program, which is killed with SIGKILL at 200 random moments. After every kill:
 
     kill_test.py --binary PATH --source DIR [--kills N]
 """
-import argparse
 import os
 import random
 import shutil
@@ -24,6 +23,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import cli  # noqa: E402
 import player as pl  # noqa: E402
 
 BINARY = None
@@ -232,11 +232,4 @@ class KillTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--source", required=True)
-    parser.add_argument("--kills", type=int, default=KILLS)
-    args, rest = parser.parse_known_args()
-    BINARY = os.path.abspath(args.binary)
-    KILLS = args.kills
-    unittest.main(argv=[sys.argv[0]] + rest)
+    cli.run_tests(sys.modules[__name__], "KILLS")

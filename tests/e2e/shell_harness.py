@@ -4,16 +4,15 @@ program's own pictures in res/: which screen is shown, which menu, and the line 
 The registry reader and the key rows are the shared player's (support/player.py).
 Python standard library only."""
 
-import argparse
 import os
 import subprocess
 import sys
 import tempfile
-import unittest
 
 from pictures import read_bmp, read_shot
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import cli  # noqa: E402
 from player import colours_of, read_registry, row_keys  # noqa: E402
 
 # Set by main() from the command line ctest gives every end-to-end test.
@@ -106,13 +105,7 @@ class Run:
 
 def main():
     """Runs the calling test module's unittest cases against --binary, with --source for res/."""
-    global BINARY, SOURCE
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--source", required=True)
-    args, rest = parser.parse_known_args()
-    BINARY, SOURCE = os.path.abspath(args.binary), os.path.abspath(args.source)
-    unittest.main(module="__main__", argv=[sys.argv[0]] + rest)
+    cli.run_tests(sys.modules[__name__], tests=sys.modules["__main__"])
 
 
 def play(script, home=None, seed=7, display="565"):

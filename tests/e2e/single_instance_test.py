@@ -2,7 +2,6 @@
 """One copy per home folder, as a player meets it: a second start brings the first forward and
 leaves, a copy that was killed blocks nothing, and a termination signal closes the program as its
 quit line does."""
-import argparse
 import os
 import signal
 import subprocess
@@ -10,6 +9,9 @@ import sys
 import tempfile
 import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import cli  # noqa: E402
 
 BINARY = None
 
@@ -109,9 +111,4 @@ class SingleInstanceTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--source", required=True)
-    args, rest = parser.parse_known_args()
-    BINARY = os.path.abspath(args.binary)
-    unittest.main(argv=[sys.argv[0]] + rest)
+    cli.run_tests(sys.modules[__name__])

@@ -13,7 +13,6 @@ at most ten and ordered. Every run must end with exit code 0 and no sanitizer re
 
 ctest runs a sample (--games 60); the full soak is --games 1000.
 """
-import argparse
 import os
 import random
 import sys
@@ -24,6 +23,7 @@ import traceback
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import cli  # noqa: E402
 import player as pl  # noqa: E402
 
 BINARY = None
@@ -263,13 +263,4 @@ class SoakTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--source", required=True)
-    parser.add_argument("--games", type=int, default=GAMES)
-    parser.add_argument("--workers", type=int, default=WORKERS)
-    parser.add_argument("--seed", type=int, default=SEED)
-    args, rest = parser.parse_known_args()
-    BINARY, SOURCE = os.path.abspath(args.binary), os.path.abspath(args.source)
-    GAMES, WORKERS, SEED = args.games, args.workers, args.seed
-    unittest.main(argv=[sys.argv[0]] + rest)
+    cli.run_tests(sys.modules[__name__], "GAMES", "WORKERS", "SEED")

@@ -9,7 +9,6 @@
 
     store_files_test.py --binary PATH --source DIR
 """
-import argparse
 import os
 import random
 import re
@@ -19,6 +18,9 @@ import sys
 import tempfile
 import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import cli  # noqa: E402
 
 BINARY = None
 HEADER = "Windows Registry Editor Version 5.00"
@@ -147,9 +149,4 @@ class StoreFilesTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--source", required=True)
-    args, rest = parser.parse_known_args()
-    BINARY = os.path.abspath(args.binary)
-    unittest.main(argv=[sys.argv[0]] + rest)
+    cli.run_tests(sys.modules[__name__])
