@@ -8,7 +8,6 @@
 
 Exits 77 (skipped) when Xvfb or xdotool is not installed.
 """
-import argparse
 import os
 import subprocess
 import sys
@@ -17,6 +16,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import cli  # noqa: E402
 import desktop_x11 as dx  # noqa: E402
 from player import Codes  # noqa: E402
 
@@ -186,10 +186,7 @@ def events(trace):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--source", required=True)
-    args = parser.parse_args()
+    args = cli.arguments()
     missing = dx.missing_tools()
     if missing:
         print("SKIP: the desktop pointer checks need %s (apt-get install xvfb xdotool)" % " and ".join(missing))

@@ -19,7 +19,6 @@
 Exits 77 (skipped) when Xvfb or xdotool is not installed; without openbox the window-manager
 half is left out with a note.
 """
-import argparse
 import os
 import shutil
 import subprocess
@@ -29,6 +28,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop_x11 as dx  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import cli  # noqa: E402
 
 SKIPPED = 77
 SCALE = 2
@@ -438,10 +440,7 @@ def installation(binary, workdir):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--source", required=True)
-    args = parser.parse_args()
+    args = cli.arguments()
     with tempfile.TemporaryDirectory(prefix="colvanta-window-") as workdir:
         no_display(args.binary, workdir)
         installation(args.binary, workdir)

@@ -3,13 +3,15 @@
 About and the high-score table shot after the same keys in the 565, 555 and rotated layouts are the
 same pictures, pixel for pixel, and each shows what it should rather than an empty page."""
 
-import argparse
 import os
 import subprocess
 import sys
 import tempfile
 
 from pictures import read_shot
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import cli  # noqa: E402
 
 WHITE = (255, 255, 255)
 # Main menu: New Game, (Last Game is passed over without a saved game), HighScores, Help, About.
@@ -45,10 +47,7 @@ def inked(rows):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--source", required=True)
-    args = parser.parse_args()
+    args = cli.arguments()
     failures = []
     with tempfile.TemporaryDirectory() as work:
         taken = {mode: shots(args.binary, mode, work) for mode in ("565", "555", "rotated")}

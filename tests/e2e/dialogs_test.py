@@ -4,7 +4,6 @@ keys, the empty high-score table shows only its title, and names typed after won
 accents, an empty name, too long a name, a close during the entry) reach the high-score file and
 show in the table of the next run."""
 
-import argparse
 import os
 import re
 import subprocess
@@ -13,6 +12,9 @@ import tempfile
 import time
 
 from pictures import read_shot
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import cli  # noqa: E402
 
 WHITE = (255, 255, 255)
 HELP, ABOUT, TABLE = "104", "174", "402"
@@ -255,10 +257,7 @@ def name_entry(binary, work, failures):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--source", required=True)
-    args = parser.parse_args()
+    args = cli.arguments()
     failures = []
     with tempfile.TemporaryDirectory() as work:
         for check in (help_and_about, empty_table, name_entry):

@@ -2,13 +2,15 @@
 """The first frame of a headless run shows the title picture, in every 16-bit display layout, and
 the run ends cleanly when the script does; an 8-bit display runs and ends cleanly too."""
 
-import argparse
 import os
 import subprocess
 import sys
 import tempfile
 
 from pictures import read_bmp, read_png
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import cli  # noqa: E402
 
 # The main menu is drawn over the title inside this box (x0, y0, x1, y1), so it is not compared.
 MENU_BOX = (35, 77, 136, 198)
@@ -29,10 +31,7 @@ def run(binary, home, script, mode):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--source", required=True)
-    args = parser.parse_args()
+    args = cli.arguments()
     failures = []
 
     _, _, title = read_bmp(os.path.join(args.source, "res", "bitmap-123.bmp"))
