@@ -122,7 +122,11 @@ class StoreFilesTest(unittest.TestCase):
         whole = run(tempfile.mkdtemp(dir=self.folder.name), GAME)
         self.assertEqual(whole.returncode, 0, whole.stderr)
         game_seconds = time.monotonic() - started
-        for attempt in range(8):
+        # At least eight kills, and more (up to forty) until one has landed after a stored game:
+        # on a machine slower than the timing run all eight moments may fall before the first.
+        for attempt in range(40):
+            if attempt >= 8 and moves_seen:
+                break
             proc = subprocess.Popen([BINARY, "--headless", "--script", "-", "--home", self.home, "--seed",
                                      str(attempt)], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                     stderr=subprocess.DEVNULL)
