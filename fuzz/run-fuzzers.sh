@@ -73,7 +73,8 @@ for target in "${targets[@]}"; do
   done
   inputs=0
   for log in "$logs"/*.log; do
-    count=$(grep -a 'stat::number_of_executed_units' "$log" | awk '{print $2}')
+    # A job's log can hold its final stats more than once; the last line counts.
+    count=$(grep -a 'stat::number_of_executed_units' "$log" | awk '{n = $2} END {print n}')
     inputs=$((inputs + ${count:-0}))
   done
   if [ $status -eq 0 ]; then
