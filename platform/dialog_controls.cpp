@@ -7,30 +7,13 @@
 #include "platform/dialog_manager.h"
 #include "platform/platform.h"
 #include "platform/resource_store.h"
+#include "platform/screen_image.h"
 #include "platform/window_manager.h"
 
 namespace {
 
 constexpr int FALLBACK_BASE_X = 6;
 constexpr int FALLBACK_BASE_Y = 11;
-
-// The picture shrunk to fit width x height keeping its proportions; one that fits stays as it is.
-ArgbImage FitInto(ArgbImage picture, int width, int height) {
-    if (picture.Empty() || width <= 0 || height <= 0 || (picture.width <= width && picture.height <= height)) {
-        return picture;
-    }
-    // The side that limits the scale fills its room; the other is rounded to the nearest pixel.
-    const int64_t w = picture.width;
-    const int64_t h = picture.height;
-    int64_t toW = width;
-    int64_t toH = height;
-    if (width * h <= height * w) {
-        toH = std::max<int64_t>(1, (2 * h * width + w) / (2 * w));
-    } else {
-        toW = std::max<int64_t>(1, (2 * w * height + h) / (2 * h));
-    }
-    return ScaleImage(picture, static_cast<int>(toW), static_cast<int>(toH));
-}
 
 }  // namespace
 
@@ -85,14 +68,53 @@ bool DialogManager::CreateControls(Dialog& dialog) {
         all = all && window != nullptr;
     }
     creatingFromTemplate = false;
+    MakeRoomForPictures(dialog);
     return all;
+}
+
+void DialogManager::MakeRoomForPictures(Dialog& dialog) {
+    // Our font's dialog units are smaller than the handset's, so a bitmap drawn at its own size
+    // is taller than the box its template gives it. Everything the template placed below that
+    // box moves down by the difference, so the picture covers nothing. An icon is only a few
+    // pixels larger than its box and its art leaves those clear, so the layout stays for it.
+    std::vector<Control*> placed;
+    for (auto& [handle, control] : controls) {
+        if (control->dialog == dialog.window && control->fromTemplate) {
+            placed.push_back(control.get());
+        }
+    }
+    std::vector<std::pair<int, int>> grown;  // a bitmap's template bottom and how much taller it is
+    for (const Control* control : placed) {
+        const int box = control->templateBottom - static_cast<int>(control->rect.top);
+        const int tall = static_cast<int>(control->rect.bottom - control->rect.top);
+        if (control->kind == ControlKind::Bitmap && tall > box) {
+            grown.emplace_back(control->templateBottom, tall - box);
+        }
+    }
+    dialog.pictureRoom = 0;
+    for (const auto& [bottom, extra] : grown) {
+        dialog.pictureRoom += extra;
+    }
+    for (Control* control : placed) {
+        int by = 0;
+        for (const auto& [bottom, extra] : grown) {
+            by += control->rect.top >= bottom ? extra : 0;
+        }
+        if (by != 0) {
+            control->rect.top += by;
+            control->rect.bottom += by;
+            windows.Move(control->window, control->rect.left, control->rect.top,
+                         control->rect.right - control->rect.left, control->rect.bottom - control->rect.top, FALSE);
+        }
+    }
 }
 
 void DialogManager::LayOut(Dialog& dialog, const RECT& client) {
     dialog.client = client;
     windows.Move(dialog.window, client.left, client.top, client.right - client.left, client.bottom - client.top, TRUE);
-    // The page is as tall as the template or its lowest control, whichever reaches further.
-    int content = DialogUnitsToY(dialog.layout.height);
+    // The page is as tall as the template (with the room its pictures took) or its lowest
+    // control, whichever reaches further.
+    int content = DialogUnitsToY(dialog.layout.height) + dialog.pictureRoom;
     for (const auto& [handle, control] : controls) {
         if (control->dialog == dialog.window) {
             content = std::max(content, static_cast<int>(control->rect.bottom));
@@ -128,17 +150,16 @@ ArgbImage DialogManager::LoadIcon(uint32_t number, int width, int height) const 
     if (chosen == nullptr) {
         return {};
     }
-    return FitInto(DecodeIconImage(chosen->image), width, height);
+    return DecodeIconImage(chosen->image);
 }
 
-ArgbImage DialogManager::LoadBitmap(uint32_t number, int width, int height) const {
+ArgbImage DialogManager::LoadBitmap(uint32_t number) const {
     const EmbeddedResource* file = resources.Find("bitmap", number);
     if (file == nullptr) {
         return {};
     }
-    // A picture larger than its control is shrunk to fit, with smooth filtering, so that a
-    // detailed drawing stays legible.
-    return FitInto(DecodeBmp(std::span(file->data, file->size)), width, height);
+    // Always at its own size: a shrunk drawing (the keypad's labels) could not be read.
+    return DecodeBmp(std::span(file->data, file->size));
 }
 
 std::unique_ptr<DialogManager::Control> DialogManager::NewControl(HWND window, LPARAM createParam) const {
@@ -168,7 +189,20 @@ LRESULT DialogManager::StaticProc(HWND window, UINT message, WPARAM wParam, LPAR
             control->picture = numbered ? self->LoadIcon(number, create->cx, create->cy) : ArgbImage{};
         } else if (type == SS_BITMAP) {
             control->kind = ControlKind::Bitmap;
-            control->picture = numbered ? self->LoadBitmap(number, create->cx, create->cy) : ArgbImage{};
+            control->picture = numbered ? self->LoadBitmap(number) : ArgbImage{};
+        }
+        control->templateBottom = static_cast<int>(control->rect.bottom);
+        if (!control->picture.Empty()) {
+            // A picture control is as large as its picture, at least, as the handset makes it;
+            // one too wide for the screen moves left rather than lose its right edge.
+            RECT& rect = control->rect;
+            rect.right = std::max<LONG>(rect.right, rect.left + control->picture.width);
+            rect.bottom = std::max<LONG>(rect.bottom, rect.top + control->picture.height);
+            const LONG over = std::min<LONG>(rect.right - ScreenImage::WIDTH, rect.left);
+            if (over > 0) {
+                rect.left -= over;
+                rect.right -= over;
+            }
         }
         self->controls[window] = std::move(control);
         return 0;

@@ -82,6 +82,7 @@ private:
         bool focused = false;
         int scrollX = 0;            // a single-line edit scrolled to keep its caret in view
         bool fromTemplate = false;  // made from the dialog's template, not by the dialog later
+        int templateBottom = 0;     // where the template's box ended, before a picture grew it
     };
     struct Dialog {
         HWND window = nullptr;
@@ -94,6 +95,7 @@ private:
         bool caption = false;
         RECT client{};  // the client area on the screen
         int contentHeight = 0;
+        int pictureRoom = 0;  // how much taller the page is for pictures drawn at their own size
         int scroll = 0;
         HWND menuBar = nullptr;
         SoftKeyBar bar;
@@ -121,7 +123,8 @@ private:
     int DialogUnitsToX(int units) const;
     int DialogUnitsToY(int units) const;
     ArgbImage LoadIcon(uint32_t number, int width, int height) const;
-    ArgbImage LoadBitmap(uint32_t number, int width, int height) const;
+    ArgbImage LoadBitmap(uint32_t number) const;
+    void MakeRoomForPictures(Dialog& dialog);
     LRESULT HandleStatic(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleEdit(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -110,8 +110,10 @@ TEST(HelpAboutDialogTest, HelpScrollsToTheEndOfItsPage) {
     });
     f.host.Key(VK_DOWN, 30);
     f.host.Check([&] {
-        // The page (191 dialog units) ends at the bottom of the screen's page area.
-        const int page = (191 * f.Dialogs().Text().BaseUnitY() + 4) / 8;
+        // The page (191 dialog units, and the room the 104-pixel keypad picture takes beyond its
+        // 51-unit box) ends at the bottom of the screen's page area.
+        const int unit = f.Dialogs().Text().BaseUnitY();
+        const int page = (191 * unit + 4) / 8 + 104 - (51 * unit + 4) / 8;
         EXPECT_EQ(f.Dialogs().ScrollOffset(f.Dialogs().ActiveDialog()), page - (client.bottom - client.top));
         EXPECT_NE(picture(), top);
     });

@@ -6,12 +6,13 @@ show in the table of the next run."""
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
-from pictures import read_shot
+from pictures import read_bmp, read_shot
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import cli  # noqa: E402
@@ -98,6 +99,32 @@ def check_page(failures, what, rows, caption):
         failures.append(f"{what}: the left soft key has no label")
 
 
+def near(a, b):
+    """Equal as the 16-bit screen keeps colours: the low bits of each channel are lost."""
+    return all(abs(p - q) <= 8 for p, q in zip(a, b))
+
+
+def where_whole(rows, picture):
+    """The (x, y) at which every pixel of picture shows unscaled in the shot, or None."""
+    width, height, pixels = picture
+    for y in range(221 - height):
+        for x in range(177 - width):
+            if all(near(rows[y + j][x + i], pixels[j][i]) for j in range(height) for i in range(width)):
+                return x, y
+    return None
+
+
+def keypad_picture(binary, work):
+    """The help's keypad picture as the program exports it."""
+    out = os.path.join(work, "export")
+    done = subprocess.run([binary, "--export-resources", out], capture_output=True, timeout=60)
+    if done.returncode != 0:
+        raise AssertionError(f"--export-resources: exit code {done.returncode}")
+    picture = read_bmp(os.path.join(out, "bitmap-158.bmp"))
+    shutil.rmtree(out, ignore_errors=True)
+    return picture
+
+
 def help_and_about(binary, work, failures):
     with tempfile.TemporaryDirectory() as home:
         run = Run(binary, home, work, "help")
@@ -129,6 +156,13 @@ def help_and_about(binary, work, failures):
     if frames_while_open(trace):
         failures.append("help and about: frames were presented over an open dialog")
     check_page(failures, "help", top, caption=True)
+    # The keypad picture explains the keys only when its labels can be read: it shows whole, at its
+    # own size, with no text or icon over it.
+    keypad = keypad_picture(binary, work)
+    if (keypad[0], keypad[1]) != (140, 104):
+        failures.append(f"help: the exported keypad picture is {keypad[0]} x {keypad[1]}")
+    elif where_whole(top, keypad) is None:
+        failures.append("help: the keypad picture does not show whole at its own size on the first page")
     check_page(failures, "about", about, caption=False)
     if still != top:
         failures.append("help: the right soft key or Back changed the page")

@@ -41,6 +41,15 @@ const char TALL_FIXED[] =
     "DIALOG 902\nSIZE 100 400\nSTYLE 0x80C00000\nFONT 9 \"Nina\"\n"
     "CONTROL LTEXT 8 4 390 80 8 0x50000000 \"Bottom line\"\n";
 
+// The 140 x 104 keypad picture in a box far too small for it, too near the right edge to fit,
+// with a text above it, one beside it and one below it.
+const char PICTURE[] =
+    "DIALOG 904\nSIZE 100 120\nSTYLE 0x80C00000\nCAPTION \"Picture\"\nFONT 9 \"Nina\"\n"
+    "CONTROL LTEXT 11 4 0 50 8 0x50000000 \"Above\"\n"
+    "CONTROL BITMAP 10 60 10 20 10 0x5000000E 158\n"
+    "CONTROL LTEXT 12 4 12 30 8 0x50000000 \"Beside\"\n"
+    "CONTROL LTEXT 13 4 30 50 8 0x50000000 \"Below\"\n";
+
 // What the dialog procedure heard, and how it answers.
 struct Recorder {
     UINT bar = 0;               // soft-key bar made in WM_INITDIALOG, 0 for none
@@ -466,6 +475,29 @@ TEST_F(DialogManagerTest, TheScreenShowsThePageItsControlsCaptionAndSoftKeys) {
     Run(SMALL);
     // Closed: the screen shows what it showed before.
     EXPECT_EQ(f.host.CountDifferent(RECT{0, 0, 176, 220}, 0x123456), 0);
+}
+
+TEST_F(DialogManagerTest, APictureShowsAtItsOwnSizeAndWhatIsBelowMakesRoom) {
+    f.host.Check([&] {
+        DialogManager& dialogs = f.Dialogs();
+        const int top = dialogs.ScreenRectOf(dialogs.ActiveDialog()).top;
+        const int baseY = dialogs.Text().BaseUnitY();
+        auto unitsY = [&](int units) { return (units * baseY + 4) / 8; };
+        const RECT picture = dialogs.ScreenRectOf(Item(10));
+        EXPECT_EQ(picture.right - picture.left, 140);
+        EXPECT_EQ(picture.bottom - picture.top, 104);
+        EXPECT_EQ(picture.right, 176) << "moved left to stay on the screen";
+        EXPECT_EQ(picture.top - top, unitsY(10));
+        // Above and beside stay where the template puts them; below moves down by what the
+        // picture needs beyond its box.
+        EXPECT_EQ(dialogs.ScreenRectOf(Item(11)).top - top, unitsY(0));
+        EXPECT_EQ(dialogs.ScreenRectOf(Item(12)).top - top, unitsY(12));
+        const RECT below = dialogs.ScreenRectOf(Item(13));
+        EXPECT_EQ(below.top - top, unitsY(30) + 104 - unitsY(10));
+        EXPECT_GE(below.top, picture.bottom);
+        EXPECT_GT(f.host.CountDifferent(below, PAGE), 10);
+    });
+    Run(PICTURE);
 }
 
 TEST_F(DialogManagerTest, TextsAndFieldsFollowTheirWindowText) {
