@@ -110,7 +110,22 @@ class WindowManager:
                 time.sleep(0.1)
         finally:
             x.close()
+        self.wait_until_it_maps_windows()
         return self
+
+    def wait_until_it_maps_windows(self):
+        """The manager names itself before it is ready to map a window: its first one (the fonts
+        of the title bar found, on a fresh system) can take long. A throwaway window takes that
+        wait here, so the program's window under test is not the first."""
+        if shutil.which("xmessage") is None:
+            return
+        probe = subprocess.Popen(["xmessage", "-name", "colvanta-wm-probe", "-title", "colvanta-wm-probe", "ready?"],
+                                 env=self.xvfb.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            self.xvfb.find_window("colvanta-wm-probe", timeout=120)
+        finally:
+            probe.kill()
+            probe.wait()
 
     def __exit__(self, *exc):
         self.process.terminate()
