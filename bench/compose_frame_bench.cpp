@@ -16,7 +16,6 @@
 namespace {
 
 using frameFloor::FRAME_BYTES;
-using frameFloor::TwoMemcpy;
 constexpr int ROUNDS = 50;
 constexpr int FRAMES_PER_ROUND = 200;
 
@@ -66,14 +65,7 @@ void BM_ComposeFrameCopies(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(2 * FRAME_BYTES));
 
-    TwoMemcpy floor;
-    double frameSeconds = 0;
-    double floorSeconds = 0;
-    for (int round = 0; round < ROUNDS; ++round) {
-        frameSeconds += frameFloor::Seconds(FRAMES_PER_ROUND, [&] { frame.Compose(); });
-        floorSeconds += frameFloor::Seconds(FRAMES_PER_ROUND, [&] { floor.Copy(); });
-    }
-    state.counters["ratio"] = floorSeconds > 0 ? frameSeconds / floorSeconds : 0;
+    state.counters["ratio"] = frameFloor::RatioToFloor(ROUNDS, FRAMES_PER_ROUND, [&] { frame.Compose(); });
 }
 
 BENCHMARK(BM_ComposeFrameCopies)->ArgName("rotated")->Arg(0)->Arg(1);

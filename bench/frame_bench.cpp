@@ -51,7 +51,6 @@
 namespace {
 
 using frameFloor::FRAME_BYTES;
-using frameFloor::TwoMemcpy;
 constexpr int ROUNDS = 40;
 constexpr int FRAMES_PER_ROUND = 100;
 
@@ -142,19 +141,6 @@ Program& TheProgram() {
     return program;
 }
 
-// The frame's time over the floor's, in alternating rounds so that drift falls on both alike.
-template <typename Work>
-double RatioToFloor(Work work) {
-    TwoMemcpy floor;
-    double frameSeconds = 0;
-    double floorSeconds = 0;
-    for (int round = 0; round < ROUNDS; ++round) {
-        frameSeconds += frameFloor::Seconds(FRAMES_PER_ROUND, work);
-        floorSeconds += frameFloor::Seconds(FRAMES_PER_ROUND, [&] { floor.Copy(); });
-    }
-    return floorSeconds > 0 ? frameSeconds / floorSeconds : 0;
-}
-
 // The scene as the frame shows it; the banner is pending again for every frame, since a banner
 // shows on one frame only.
 void ShowScreen(bool gameShown) {
@@ -192,7 +178,7 @@ void BM_ComposeFrame(benchmark::State& state) {
     for (auto _ : state) {
         compose();
     }
-    state.counters["ratio"] = RatioToFloor(compose);
+    state.counters["ratio"] = frameFloor::RatioToFloor(ROUNDS, FRAMES_PER_ROUND, compose);
 }
 BENCHMARK(BM_ComposeFrame)
     ->ArgNames({"game", "whole"})
@@ -227,7 +213,7 @@ void BM_HandledKey(benchmark::State& state) {
         state.SkipWithError("a key did not present a frame");
         return;
     }
-    state.counters["ratio"] = RatioToFloor(press);
+    state.counters["ratio"] = frameFloor::RatioToFloor(ROUNDS, FRAMES_PER_ROUND, press);
 }
 BENCHMARK(BM_HandledKey)->Unit(benchmark::kMicrosecond);
 

@@ -40,4 +40,27 @@ double Seconds(int frames, Work work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The work's time over the floor's, in rounds that alternate between the two so that drift falls
+// on both alike. alongsideFloor runs before each floor copy, for work the measured one also does
+// (changing the frame it shows) that is not to count.
+template <typename Work, typename Alongside>
+double RatioToFloor(int rounds, int framesPerRound, Work work, Alongside alongsideFloor) {
+    TwoMemcpy floor;
+    double workSeconds = 0;
+    double floorSeconds = 0;
+    for (int round = 0; round < rounds; ++round) {
+        workSeconds += Seconds(framesPerRound, work);
+        floorSeconds += Seconds(framesPerRound, [&] {
+            alongsideFloor();
+            floor.Copy();
+        });
+    }
+    return floorSeconds > 0 ? workSeconds / floorSeconds : 0;
+}
+
+template <typename Work>
+double RatioToFloor(int rounds, int framesPerRound, Work work) {
+    return RatioToFloor(rounds, framesPerRound, work, [] {});
+}
+
 }  // namespace frameFloor

@@ -22,22 +22,9 @@
 
 namespace {
 
-using frameFloor::TwoMemcpy;
 constexpr int ROUNDS = 20;
 constexpr int FRAMES_PER_ROUND = 50;
 constexpr int PIXELS = SCREEN_WIDTH * SCREEN_HEIGHT;
-
-template <typename Work>
-double RatioToFloor(Work work) {
-    TwoMemcpy floor;
-    double workSeconds = 0;
-    double floorSeconds = 0;
-    for (int round = 0; round < ROUNDS; ++round) {
-        workSeconds += frameFloor::Seconds(FRAMES_PER_ROUND, work);
-        floorSeconds += frameFloor::Seconds(FRAMES_PER_ROUND, [&] { floor.Copy(); });
-    }
-    return floorSeconds > 0 ? workSeconds / floorSeconds : 0;
-}
 
 // A frame buffer of either layout with a different pixel everywhere.
 class Frame {
@@ -102,17 +89,7 @@ void BM_SdlShowScreen(benchmark::State& state) {
         show();
     }
     // The floor's rounds change the same rows, so the ratio is the showing alone on top.
-    TwoMemcpy floor;
-    double showSeconds = 0;
-    double floorSeconds = 0;
-    for (int round = 0; round < ROUNDS; ++round) {
-        showSeconds += frameFloor::Seconds(FRAMES_PER_ROUND, show);
-        floorSeconds += frameFloor::Seconds(FRAMES_PER_ROUND, [&] {
-            frame.Change(changed);
-            floor.Copy();
-        });
-    }
-    state.counters["ratio"] = floorSeconds > 0 ? showSeconds / floorSeconds : 0;
+    state.counters["ratio"] = frameFloor::RatioToFloor(ROUNDS, FRAMES_PER_ROUND, show, [&] { frame.Change(changed); });
 }
 BENCHMARK(BM_SdlShowScreen)
     ->ArgNames({"rotated", "scale", "changed"})
@@ -136,7 +113,7 @@ void BM_SdlRedraw(benchmark::State& state) {
     for (auto _ : state) {
         redraw();
     }
-    state.counters["ratio"] = RatioToFloor(redraw);
+    state.counters["ratio"] = frameFloor::RatioToFloor(ROUNDS, FRAMES_PER_ROUND, redraw);
 }
 BENCHMARK(BM_SdlRedraw)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -150,7 +127,7 @@ void BM_ConvertScreenFrame(benchmark::State& state) {
     for (auto _ : state) {
         convert();
     }
-    state.counters["ratio"] = RatioToFloor(convert);
+    state.counters["ratio"] = frameFloor::RatioToFloor(ROUNDS, FRAMES_PER_ROUND, convert);
 }
 BENCHMARK(BM_ConvertScreenFrame)->ArgName("rotated")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -177,7 +154,7 @@ void BM_SdlOwnTexture16(benchmark::State& state) {
     for (auto _ : state) {
         show();
     }
-    state.counters["ratio"] = RatioToFloor(show);
+    state.counters["ratio"] = frameFloor::RatioToFloor(ROUNDS, FRAMES_PER_ROUND, show);
     SDL_DestroyTexture(texture);
 }
 BENCHMARK(BM_SdlOwnTexture16)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
