@@ -24,6 +24,8 @@ constexpr uint32_t BI_RGB = 0;
 constexpr uint32_t BI_BITFIELDS = 3;
 constexpr size_t ICON_HEADER = 6;
 constexpr size_t ICON_ENTRY = 16;
+// Around each PNG chunk's data: its length and type before, its checksum after.
+constexpr size_t PNG_CHUNK_FRAME = 12;
 // Larger than any picture or icon the program has by far; stb's own limit is much higher.
 constexpr int64_t MOST_PIXELS = int64_t{1} << 26;
 
@@ -33,6 +35,12 @@ uint32_t Read16(const uint8_t* bytes) {
 
 uint32_t Read32(const uint8_t* bytes) {
     return Read16(bytes) | (Read16(bytes + 2) << 16);
+}
+
+// PNG keeps its numbers big-endian.
+uint32_t ReadBig32(const uint8_t* bytes) {
+    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
+           (static_cast<uint32_t>(bytes[2]) << 8) | static_cast<uint32_t>(bytes[3]);
 }
 
 void Write32(uint8_t* bytes, uint32_t value) {
@@ -184,7 +192,28 @@ ArgbImage DecodePng(std::span<const uint8_t> file) {
     if (file.size() < sizeof SIGNATURE || std::memcmp(file.data(), SIGNATURE, sizeof SIGNATURE) != 0) {
         return {};
     }
-    return DecodeWithStb(file);
+    // An empty data chunk is allowed and carries nothing, but stb copies it into a buffer it has
+    // not yet made (a copy to a null pointer), so such chunks are left out before it reads.
+    std::vector<uint8_t> kept;
+    size_t at = sizeof SIGNATURE;
+    size_t copied = 0;
+    while (at + PNG_CHUNK_FRAME <= file.size()) {
+        const uint32_t length = ReadBig32(file.data() + at);
+        if (length > file.size() - at - PNG_CHUNK_FRAME) {
+            break;
+        }
+        if (length == 0 && std::memcmp(file.data() + at + 4, "IDAT", 4) == 0) {
+            kept.insert(kept.end(), file.begin() + static_cast<ptrdiff_t>(copied),
+                        file.begin() + static_cast<ptrdiff_t>(at));
+            copied = at + PNG_CHUNK_FRAME;
+        }
+        at += PNG_CHUNK_FRAME + length;
+    }
+    if (copied == 0) {
+        return DecodeWithStb(file);
+    }
+    kept.insert(kept.end(), file.begin() + static_cast<ptrdiff_t>(copied), file.end());
+    return DecodeWithStb(kept);
 }
 
 std::vector<IconEntry> ReadIconDirectory(std::span<const uint8_t> file) {

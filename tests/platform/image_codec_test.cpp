@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -323,6 +325,30 @@ TEST(PngTest, WhatIsNoPngGivesNothing) {
     EXPECT_TRUE(DecodePng(std::span(png).first(png.size() / 2)).Empty()) << "cut short";
     EXPECT_TRUE(DecodePng(Bytes(MakeBmp(2, 2, Gradient(2, 2)))).Empty()) << "a BMP is not read as a PNG";
     EXPECT_TRUE(DecodePng({}).Empty());
+}
+
+TEST(PngTest, EmptyDataChunksAreSkipped) {
+    std::vector<uint32_t> pixels(5 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = 0xFF000000 | static_cast<uint32_t>(i * 40503u);
+    }
+    const std::vector<uint8_t> png = EncodePng(pixels.data(), 5, 4);
+    // Signature (8) and header chunk (12 + 13): the data chunk starts after them.
+    constexpr size_t FIRST_DATA = 8 + 25;
+    ASSERT_GT(png.size(), FIRST_DATA + 12);
+    ASSERT_EQ(std::memcmp(png.data() + FIRST_DATA + 4, "IDAT", 4), 0);
+    const uint8_t emptyData[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    std::vector<uint8_t> padded(png.begin(), png.begin() + FIRST_DATA);
+    padded.insert(padded.end(), std::begin(emptyData), std::end(emptyData));
+    padded.insert(padded.end(), png.begin() + FIRST_DATA, png.end() - 12);
+    padded.insert(padded.end(), std::begin(emptyData), std::end(emptyData));
+    padded.insert(padded.end(), png.end() - 12, png.end());
+    EXPECT_EQ(DecodePng(padded).pixels, pixels) << "empty data chunks before and after the data";
+
+    std::vector<uint8_t> onlyEmpty(png.begin(), png.begin() + FIRST_DATA);
+    onlyEmpty.insert(onlyEmpty.end(), std::begin(emptyData), std::end(emptyData));
+    onlyEmpty.insert(onlyEmpty.end(), png.end() - 12, png.end());
+    EXPECT_TRUE(DecodePng(onlyEmpty).Empty()) << "no pixel data at all";
 }
 
 }  // namespace
