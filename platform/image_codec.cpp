@@ -192,21 +192,34 @@ ArgbImage DecodePng(std::span<const uint8_t> file) {
     if (file.size() < sizeof SIGNATURE || std::memcmp(file.data(), SIGNATURE, sizeof SIGNATURE) != 0) {
         return {};
     }
-    // An empty data chunk is allowed and carries nothing, but stb copies it into a buffer it has
-    // not yet made (a copy to a null pointer), so such chunks are left out before it reads.
+    // The chunks up to the end chunk are checked before stb reads them. Each must lie wholly
+    // inside the file: stb grows its data buffer to a chunk's stated length before it reads the
+    // chunk, so one false length would ask for gigabytes. The header's size is held to the limit
+    // the other formats have, as stb allocates the whole picture up front. An empty data chunk is
+    // allowed and carries nothing, but stb copies it through a buffer it has not made yet (a null
+    // pointer), so such chunks are left out.
     std::vector<uint8_t> kept;
-    size_t at = sizeof SIGNATURE;
-    size_t copied = 0;
-    while (at + PNG_CHUNK_FRAME <= file.size()) {
+    size_t copied = 0;  // bytes of the file before this offset are in kept, once it is used
+    bool ended = false;
+    for (size_t at = sizeof SIGNATURE; !ended;) {
+        if (file.size() - at < PNG_CHUNK_FRAME) {
+            return {};
+        }
         const uint32_t length = ReadBig32(file.data() + at);
         if (length > file.size() - at - PNG_CHUNK_FRAME) {
-            break;
+            return {};
         }
-        if (length == 0 && std::memcmp(file.data() + at + 4, "IDAT", 4) == 0) {
+        const uint8_t* type = file.data() + at + 4;
+        if (std::memcmp(type, "IHDR", 4) == 0 && length >= 8 &&
+            uint64_t{ReadBig32(type + 4)} * ReadBig32(type + 8) > static_cast<uint64_t>(MOST_PIXELS)) {
+            return {};
+        }
+        if (length == 0 && std::memcmp(type, "IDAT", 4) == 0) {
             kept.insert(kept.end(), file.begin() + static_cast<ptrdiff_t>(copied),
                         file.begin() + static_cast<ptrdiff_t>(at));
             copied = at + PNG_CHUNK_FRAME;
         }
+        ended = std::memcmp(type, "IEND", 4) == 0;
         at += PNG_CHUNK_FRAME + length;
     }
     if (copied == 0) {

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -327,28 +328,65 @@ TEST(PngTest, WhatIsNoPngGivesNothing) {
     EXPECT_TRUE(DecodePng({}).Empty());
 }
 
+// A PNG of the given pixels cut into its three chunks (stbi_write_png writes one data chunk), to
+// build altered files from. Checksums are kept as written: the reader does not check them.
+struct PngParts {
+    std::vector<uint8_t> head;  // signature and header chunk
+    std::vector<uint8_t> data;  // the data chunk
+    std::vector<uint8_t> end;   // the end chunk
+};
+
+PngParts SplitPng(const std::vector<uint32_t>& pixels, int width, int height) {
+    const std::vector<uint8_t> png = EncodePng(pixels.data(), width, height);
+    constexpr size_t FIRST_DATA = 8 + 25;
+    EXPECT_EQ(std::memcmp(png.data() + FIRST_DATA + 4, "IDAT", 4), 0);
+    const auto at = [&png](size_t offset) { return png.begin() + static_cast<ptrdiff_t>(offset); };
+    return {{png.begin(), at(FIRST_DATA)}, {at(FIRST_DATA), at(png.size() - 12)}, {at(png.size() - 12), png.end()}};
+}
+
+std::vector<uint8_t> Joined(std::initializer_list<std::vector<uint8_t>> pieces) {
+    std::vector<uint8_t> joined;
+    for (const std::vector<uint8_t>& piece : pieces) {
+        joined.insert(joined.end(), piece.begin(), piece.end());
+    }
+    return joined;
+}
+
 TEST(PngTest, EmptyDataChunksAreSkipped) {
     std::vector<uint32_t> pixels(5 * 4);
     for (size_t i = 0; i < pixels.size(); ++i) {
         pixels[i] = 0xFF000000 | static_cast<uint32_t>(i * 40503u);
     }
-    const std::vector<uint8_t> png = EncodePng(pixels.data(), 5, 4);
-    // Signature (8) and header chunk (12 + 13): the data chunk starts after them.
-    constexpr size_t FIRST_DATA = 8 + 25;
-    ASSERT_GT(png.size(), FIRST_DATA + 12);
-    ASSERT_EQ(std::memcmp(png.data() + FIRST_DATA + 4, "IDAT", 4), 0);
-    const uint8_t emptyData[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
-    std::vector<uint8_t> padded(png.begin(), png.begin() + FIRST_DATA);
-    padded.insert(padded.end(), std::begin(emptyData), std::end(emptyData));
-    padded.insert(padded.end(), png.begin() + FIRST_DATA, png.end() - 12);
-    padded.insert(padded.end(), std::begin(emptyData), std::end(emptyData));
-    padded.insert(padded.end(), png.end() - 12, png.end());
-    EXPECT_EQ(DecodePng(padded).pixels, pixels) << "empty data chunks before and after the data";
+    const PngParts png = SplitPng(pixels, 5, 4);
+    const std::vector<uint8_t> emptyData = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    EXPECT_EQ(DecodePng(Joined({png.head, emptyData, png.data, emptyData, png.end})).pixels, pixels)
+        << "empty data chunks before and after the data";
+    EXPECT_TRUE(DecodePng(Joined({png.head, emptyData, png.end})).Empty()) << "no pixel data at all";
+}
 
-    std::vector<uint8_t> onlyEmpty(png.begin(), png.begin() + FIRST_DATA);
-    onlyEmpty.insert(onlyEmpty.end(), std::begin(emptyData), std::end(emptyData));
-    onlyEmpty.insert(onlyEmpty.end(), png.end() - 12, png.end());
-    EXPECT_TRUE(DecodePng(onlyEmpty).Empty()) << "no pixel data at all";
+TEST(PngTest, ChunksThatDoNotFitAreRefused) {
+    const std::vector<uint32_t> pixels(3 * 2, 0xFF336699);
+    const PngParts png = SplitPng(pixels, 3, 2);
+    ASSERT_FALSE(DecodePng(Joined({png.head, png.data, png.end})).Empty());
+
+    std::vector<uint8_t> overlong = png.data;
+    overlong[0] = 0x1C;  // the data chunk claims about 470 MB
+    std::vector<uint8_t> huge = png.head;
+    huge[18] = huge[22] = 0x4E;  // the header claims 19,971 x 19,970 pixels
+    const std::vector<uint8_t> emptyDataCut = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF};
+    const struct {
+        const char* what;
+        std::vector<uint8_t> file;
+    } cases[] = {
+        {"a data chunk longer than the file", Joined({png.head, overlong, png.end})},
+        {"a header chunk whose picture is too large", Joined({huge, png.data, png.end})},
+        {"an empty data chunk cut in its checksum", Joined({png.head, emptyDataCut})},
+        {"no end chunk", Joined({png.head, png.data})},
+        {"the end chunk cut short", Joined({png.head, png.data, {png.end.begin(), png.end.end() - 2}})},
+    };
+    for (const auto& damaged : cases) {
+        EXPECT_TRUE(DecodePng(damaged.file).Empty()) << damaged.what;
+    }
 }
 
 }  // namespace
