@@ -148,13 +148,7 @@ class Window:
     def stop(self):
         if self.x:
             self.x.close()
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        dx.stop_process(self.process, grace=10)
 
 
 def play(xvfb, binary, workdir, name, stages, size=None):

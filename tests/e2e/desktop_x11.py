@@ -20,6 +20,18 @@ def missing_tools():
     return [tool for tool in ("Xvfb", "xdotool") if shutil.which(tool) is None]
 
 
+def stop_process(process, grace=5):
+    """Asks a helper program to end, and kills it if it has not within grace seconds."""
+    if process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 WINDOW_MANAGER = "openbox"  # a small one from Debian that does full screen the desktop's way
 
 
@@ -52,12 +64,7 @@ class Xvfb:
         return self
 
     def __exit__(self, *exc):
-        self.process.terminate()
-        try:
-            self.process.wait(5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        stop_process(self.process)
 
     def env(self, **extra):
         """The environment of a program that runs on this server."""
@@ -128,12 +135,7 @@ class WindowManager:
             probe.wait()
 
     def __exit__(self, *exc):
-        self.process.terminate()
-        try:
-            self.process.wait(5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        stop_process(self.process)
 
 
 class X11Error(Exception):
