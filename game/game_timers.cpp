@@ -1,5 +1,6 @@
 // The game's two window timers and the timed mode: the bonus countdown, and the cycle at whose end
 // the hidden code is replaced and the submitted rows are scored again.
+#include <algorithm>
 #include <cstddef>
 
 #include "game/feedback_board.h"
@@ -128,6 +129,12 @@ void Game::DrawTimerBar(Surface& surface) {
     uint16_t* cursor = surface.writeCursor;
     for (int32_t y = BAR_TOP; y <= bottom; ++y) {
         uint16_t* at = surface.origin + (BAR_X * surface.xStep + y * surface.yStep);
+        if (xStep == 1 && right > BAR_X) {
+            // A row of memory: one fill the compiler writes a register at a time.
+            std::fill(at, at + (right - BAR_X), colour);
+            cursor = at + (right - BAR_X - 1);
+            continue;
+        }
         for (int32_t x = BAR_X; x < right; ++x) {
             *at = colour;
             cursor = at;

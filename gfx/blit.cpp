@@ -160,6 +160,79 @@ void CopyKeyed(Surface& destination, const Sprite& sprite, const Rows& part, uin
     }
 }
 
+// Eight or four pixels in one register (SSE2 on x86-64, NEON on ARM, plain words elsewhere). The
+// lanes are signed only so that a comparison gives back the same type.
+using Lanes8 = int16_t __attribute__((vector_size(16)));
+using Lanes4 = int16_t __attribute__((vector_size(8)));
+
+template <typename Lanes>
+inline Lanes LoadLanes(const uint16_t* from) {
+    Lanes lanes;
+    std::memcpy(&lanes, from, sizeof lanes);
+    return lanes;
+}
+
+template <typename Lanes>
+inline void StoreLanes(uint16_t* to, Lanes lanes) {
+    std::memcpy(to, &lanes, sizeof lanes);
+}
+
+// The source's pixels where they are not the key, the destination's where they are.
+template <typename Lanes>
+inline Lanes Select(Lanes to, Lanes from, Lanes key) {
+    const Lanes keep = from == key;  // all ones in a lane that equals the key
+    return (to & keep) | (from & ~keep);
+}
+
+// One row of count pixels, count at least one window: whole windows from the left, and a last
+// window ending at the row's end that may overlap the one before it. Writing a selected pixel twice
+// gives it the same value, so the overlap needs no care, but the last window's destination is read
+// before anything is written: read after an overlapping store, it would wait for that store.
+template <typename Lanes>
+inline void SelectRow(uint16_t* to, const uint16_t* from, int32_t count, Lanes key) {
+    constexpr int32_t LANES = sizeof(Lanes) / sizeof(uint16_t);
+    const int32_t last = count - LANES;
+    const Lanes lastTo = LoadLanes<Lanes>(to + last);
+    for (int32_t column = 0; column < last; column += LANES) {
+        StoreLanes(to + column, Select(LoadLanes<Lanes>(to + column), LoadLanes<Lanes>(from + column), key));
+    }
+    StoreLanes(to + last, Select(lastTo, LoadLanes<Lanes>(from + last), key));
+}
+
+// Keyed blits up to this wide on rows of memory select their pixels in registers, whatever the key:
+// a fixed handful of operations a row, where a row's runs each cost a copy of their own. Wider
+// ones (menu pictures, banners), whose runs are long, copy runs.
+constexpr int32_t SELECTED_COLUMNS = 16;
+
+// As in CopyRuns, everything the loop reads is held in locals first, since the stores could alias
+// any field.
+template <typename Lanes>
+void SelectRows(Surface& destination, const Sprite& sprite, const Rows& part, uint16_t key) {
+    const Lanes keyLanes = Lanes{} + static_cast<int16_t>(key);
+    uint16_t* const origin = destination.origin;
+    const ptrdiff_t yStep = destination.yStep;
+    const ptrdiff_t width = sprite.width;
+    const int32_t columns = part.columns;
+    const uint16_t* const pixels = sprite.pixels + part.fromX;
+    ptrdiff_t target = part.target;
+    const int32_t lastRow = part.fromY + part.rows;
+    for (int32_t row = part.fromY; row < lastRow; ++row) {
+        SelectRow(origin + target, pixels + row * width, columns, keyLanes);
+        target += yStep;
+    }
+}
+
+// Keyed rows on rows of memory (xStep 1) no wider than SELECTED_COLUMNS.
+void SelectKeyed(Surface& destination, const Sprite& sprite, const Rows& part, uint16_t key) {
+    if (part.columns >= 8) {
+        SelectRows<Lanes8>(destination, sprite, part, key);
+    } else if (part.columns >= 4) {
+        SelectRows<Lanes4>(destination, sprite, part, key);
+    } else {
+        CopyKeyed(destination, sprite, part, key);
+    }
+}
+
 }  // namespace
 
 int Blit(Surface& destination, int32_t x, int32_t y, int32_t width, int32_t height, const Sprite* sprite,
@@ -225,6 +298,8 @@ int Blit(Surface& destination, int32_t x, int32_t y, int32_t width, int32_t heig
     if (key == NO_KEY || key > 0xFFFF) {
         // No pixel, read as a 16-bit number, can equal a key above 0xFFFF: all are drawn.
         CopyOpaque(destination, *sprite, clipped);
+    } else if (xStep == 1 && columns <= SELECTED_COLUMNS) {
+        SelectKeyed(destination, *sprite, clipped, static_cast<uint16_t>(key));
     } else if (sprite->runs != nullptr && sprite->runs->Key() == key) {
         CopyRuns(destination, *sprite, clipped);
     } else {

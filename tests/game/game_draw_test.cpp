@@ -35,6 +35,8 @@ TEST_P(TimerBarTest, CoversItsRectangleOnTheScreenWhateverTheLayout) {
     }
     EXPECT_EQ(inside, 6 * 12);
     EXPECT_EQ(outside, 0);
+    // Left at the bar's last pixel, its bottom right.
+    EXPECT_EQ(surface.writeCursor, surface.origin + (36 * surface.xStep + 27 * surface.yStep));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TimerBarTest,

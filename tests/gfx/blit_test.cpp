@@ -217,6 +217,41 @@ TEST(Blit, MatchesThePixelByPixelRulesOnRandomSpritesAndClips) {
     EXPECT_GT(drawnPixels, 10000);  // the trials drew, not only refused
 }
 
+// Narrow keyed blits are drawn a fixed number of pixels at a time, the last group ending at the
+// row's end: every width either side of the group sizes, from every source column, inside and cut
+// at either edge, must leave the pixels around the rectangle alone and match the reference.
+TEST(Blit, EveryNarrowWidthMatchesThePixelByPixelRules) {
+    constexpr uint16_t KEY = 0xF9D8;
+    constexpr int32_t SPRITE_WIDTH = 20;
+    constexpr int32_t SPRITE_HEIGHT = 3;
+    std::vector<uint16_t> pixels(SPRITE_WIDTH * SPRITE_HEIGHT);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        // Key pixels at irregular places, so each group holds some of both.
+        pixels[i] = (i * 7) % 5 == 1 || i % 11 == 3 ? KEY : static_cast<uint16_t>(0x2000 + i);
+    }
+    Sprite sprite{pixels.data(), SPRITE_WIDTH, SPRITE_HEIGHT, nullptr};
+    ASSERT_EQ(SetSpriteKey(sprite, KEY), 1);
+    for (const GXDisplayProperties& layout : LAYOUTS) {
+        Surface fast(layout);
+        Surface reference(layout);
+        ASSERT_EQ(fast.AllocateBuffer(), 1);
+        ASSERT_EQ(reference.AllocateBuffer(), 1);
+        for (int32_t width = 1; width <= 18; ++width) {
+            for (int32_t sourceX = 0; sourceX + width <= SPRITE_WIDTH; ++sourceX) {
+                for (const int32_t x : {5, -2, 176 - width + 3}) {
+                    std::fill(fast.block, fast.block + fast.PixelCount(), 0x0101);
+                    std::fill(reference.block, reference.block + reference.PixelCount(), 0x0101);
+                    SCOPED_TRACE(testing::Message() << width << " wide from column " << sourceX << " at " << x
+                                                    << ", pitches " << layout.cbxPitch << "/" << layout.cbyPitch);
+                    ASSERT_EQ(BlitKeyed(fast, x, 100, width, SPRITE_HEIGHT, &sprite, KEY, sourceX, 0), 1);
+                    ReferenceBlit(reference, x, 100, width, SPRITE_HEIGHT, sprite, sourceX, 0, KEY);
+                    ASSERT_EQ(std::memcmp(fast.block, reference.block, fast.PixelCount() * sizeof(uint16_t)), 0);
+                }
+            }
+        }
+    }
+}
+
 TEST(Blit, AllKeySpriteLeavesTheSurfaceAlone) {
     std::vector<uint16_t> keyPixels(12 * 12, 0xF9D8);
     Sprite allKey{keyPixels.data(), 12, 12};
