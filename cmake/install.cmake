@@ -1,9 +1,13 @@
-# Installation: the program, its desktop entry, its icons, its AppStream metadata and its manual
+# Installation: the program, its window host's module, its desktop entry, its icons, its AppStream metadata and its manual
 # page, where a desktop and man find them (cmake --install BUILD [--prefix DIR]). The Debian
 # package installs the same files, with the program in games/ (-DCMAKE_INSTALL_BINDIR=games).
 include(GNUInstallDirs)
 
 install(TARGETS colvanta RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window host's module, a private one: where the program looks for it (see CMakeLists.txt).
+if(TARGET colvanta_sdl_module)
+  install(TARGETS colvanta_sdl_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/colvanta)
+endif()
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/platform/host/sdl/colvanta.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/platform/host/sdl/example.colvanta.colvanta.metainfo.xml

@@ -44,6 +44,13 @@ MAY_INCLUDE = {
     "app": {"platform", "gfx", "lists", "menu", "game"},
 }
 
+# Where a layer may include only some files of another: the program's entry loads the desktop
+# window host as a module at run time, so it sees that host through its module's interface alone
+# (which names no SDL) and never links its code.
+ONLY_FILES = {
+    ("host", "sdl"): {"platform/host/sdl/sdl_host_module.h"},
+}
+
 # Layers that stand on the machine and may include C and POSIX system headers.
 SYSTEM_HEADERS = {"platform", "host", "headless", "sdl", "web"}
 
@@ -77,6 +84,9 @@ def check_include(layer, kind, target):
             return "includes a file outside the program's folders"
         if other != layer and other not in MAY_INCLUDE[layer]:
             return f"layer {layer} may not include layer {other}"
+        allowed = ONLY_FILES.get((layer, other))
+        if allowed is not None and target not in allowed:
+            return f"layer {layer} may include of layer {other} only {', '.join(sorted(allowed))}"
         return None
     for pattern, library, owners in THIRD_PARTY:
         if pattern.search(target):

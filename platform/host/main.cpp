@@ -24,7 +24,7 @@
 #include "platform/window_manager.h"
 #include "platform/winmain.h"
 #ifdef COLVANTA_HAVE_SDL_HOST
-#include "platform/host/sdl/sdl_host.h"
+#include "platform/host/window_host.h"
 #endif
 #ifdef COLVANTA_HAVE_WEB_HOST
 #include "platform/host/web/web_host.h"
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
         window.scale = options.scale;
         window.fullscreen = options.fullscreen;
         window.mute = options.mute;
-        host = CreateSdlHost(window, error);
+        host = OpenWindowHost(window, error);
         if (!host) {
             return Refuse(error.empty() ? "no display to open a window on" : error, 1);
         }

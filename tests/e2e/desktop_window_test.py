@@ -14,7 +14,8 @@
 - the window draws without an OpenGL driver (no CPU-emulated GL behind a 176 x 220 picture);
 - sound reaches an audio device, and no device or --mute is silence, never a failure;
 - without a display the program says so in one line and exits 1;
-- `cmake --install` puts the program, its desktop entry and its icon where a desktop looks.
+- `cmake --install` puts the program, its desktop entry and its icon where a desktop looks, and
+  its window module where the installed program finds it.
 
 Exits 77 (skipped) when Xvfb or xdotool is not installed; without openbox the window-manager
 half is left out with a note.
@@ -427,7 +428,15 @@ def installation(binary, workdir):
                           timeout=120)
     if not check(done.returncode == 0, "cmake --install failed: %s" % done.stderr.strip()):
         return
-    check(os.access(os.path.join(prefix, "bin", "colvanta"), os.X_OK), "no bin/colvanta after installing")
+    program = os.path.join(prefix, "bin", "colvanta")
+    check(os.access(program, os.X_OK), "no bin/colvanta after installing")
+    # The installed program finds its window module where the installation put it: without a
+    # display, SDL in that module is what refuses.
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    done = subprocess.run([program, "--home", os.path.join(workdir, "h-installed")], env=env, capture_output=True,
+                          text=True, timeout=30)
+    check(done.returncode == 1 and "cannot open a window" in done.stderr,
+          "the installed program without a display: %d, %r" % (done.returncode, done.stderr))
     entry = read_lines(os.path.join(prefix, "share", "applications", "colvanta.desktop"))
     for wanted in ("[Desktop Entry]", "Type=Application", "Name=Colvanta", "Exec=colvanta", "Icon=colvanta"):
         check(wanted in entry, "the installed desktop entry lacks %s" % wanted)

@@ -25,9 +25,23 @@ SKIPPED = 77
 PACKAGE_TOOLS = ("dpkg-buildpackage", "dh", "lintian", "desktop-file-validate", "appstreamcli")
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 METAINFO = "usr/share/metainfo/example.colvanta.colvanta.metainfo.xml"
+
+
+def multiarch():
+    """This machine's library folder name (x86_64-linux-gnu); empty without dpkg-dev, which skips
+    the package checks anyway."""
+    if shutil.which("dpkg-architecture") is None:
+        return ""
+    return subprocess.run(["dpkg-architecture", "-q", "DEB_HOST_MULTIARCH"], capture_output=True,
+                          text=True).stdout.strip()
+
+
+# The window host, a private module the program opens when it runs with a window.
+WINDOW_MODULE = "usr/lib/%s/colvanta/sdl_host.so" % multiarch()
 # Every file the package holds, with its mode.
 FILES = {
     "usr/games/colvanta": 0o755,
+    WINDOW_MODULE: 0o644,
     "usr/share/applications/colvanta.desktop": 0o644,
     "usr/share/doc/colvanta/changelog.gz": 0o644,
     "usr/share/doc/colvanta/copyright": 0o644,
@@ -108,7 +122,7 @@ class PackageTest(unittest.TestCase):
             cls.debs.append(found[0])
         cls.deb = cls.debs[0]
         cls.build = os.path.join(cls.scratch, "first", "work", "colvanta-" + deb_field(cls.deb, "Version"),
-                                 "obj-" + run(["dpkg-architecture", "-q", "DEB_HOST_MULTIARCH"]).stdout.strip())
+                                 "obj-" + multiarch())
         cls.root = os.path.join(cls.scratch, "root")
         subprocess.run(["dpkg-deb", "-x", cls.deb, cls.root], check=True, timeout=60)
 
@@ -137,8 +151,9 @@ class PackageTest(unittest.TestCase):
         deps = {line.strip() for line in run(["ninja", "-C", self.build, "-t", "deps"]).stdout.splitlines()
                 if line.startswith("    /usr/")}
         used = {path for path in deps if any(path.endswith("/" + name) for name in included)}
-        link = run(["ninja", "-C", self.build, "-t", "commands", "colvanta"]).stdout.splitlines()[-1]
-        used |= set(re.findall(r"(/usr/\S+\.so)\b", link))
+        for target in ("colvanta", "sdl_host.so"):
+            link = run(["ninja", "-C", self.build, "-t", "commands", target]).stdout.splitlines()[-1]
+            used |= set(re.findall(r"(/usr/\S+\.so)\b", link))
         with open(os.path.join(self.build, "CMakeCache.txt")) as f:
             used.add(re.search(r"^COLVANTA_DIALOG_FONT:FILEPATH=(.*)$", f.read(), re.M).group(1))
         self.assertTrue(any(path.endswith("/SDL.h") for path in used), sorted(used))
@@ -180,14 +195,17 @@ class PackageTest(unittest.TestCase):
         with open(os.path.join(ARGS.source, "debian", "control")) as f:
             depends = re.findall(r"^Depends:(.*)$", f.read(), re.M)
         self.assertEqual([d.strip() for d in depends], ["${shlibs:Depends}, ${misc:Depends}"])
-        binary = os.path.join(self.root, "usr/games/colvanta")
-        needed = re.findall(r"\(NEEDED\).*\[(.+)\]", run(["readelf", "-d", binary]).stdout)
-        self.assertIn("libc.so.6", needed)
-        paths = dict(re.findall(r"^\s*(\S+) => (/\S+)", run(["ldd", binary]).stdout, re.M))
+        # The program's libraries and its window module's: SDL comes only with the module.
         owners = set()
-        for soname in needed:
-            self.assertIn(soname, paths, "%s is not found on this machine" % soname)
-            owners.add(package_of(paths[soname]))
+        for name in ("usr/games/colvanta", WINDOW_MODULE):
+            binary = os.path.join(self.root, name)
+            needed = re.findall(r"\(NEEDED\).*\[(.+)\]", run(["readelf", "-d", binary]).stdout)
+            self.assertIn("libc.so.6", needed)
+            self.assertEqual(name == WINDOW_MODULE, any(soname.startswith("libSDL2") for soname in needed), name)
+            paths = dict(re.findall(r"^\s*(\S+) => (/\S+)", run(["ldd", binary]).stdout, re.M))
+            for soname in needed:
+                self.assertIn(soname, paths, "%s is not found on this machine" % soname)
+                owners.add(package_of(paths[soname]))
         listed = {re.match(r"\s*([^\s(]+)", d).group(1) for d in self.field("Depends").split(",")}
         self.assertEqual(listed, owners)
 
@@ -229,6 +247,15 @@ class PackageTest(unittest.TestCase):
         width, height, colours = png_size_and_colours(os.path.join(work, "shot.png"))
         self.assertEqual((width, height), (176, 220))
         self.assertGreater(colours, 8)
+
+    def test_installed_program_finds_its_window_module(self):
+        # Without a display the window host itself is what refuses: the program found the module
+        # where the package put it and loaded it.
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        done = run([os.path.join(self.root, "usr/games/colvanta"), "--home", os.path.join(self.scratch, "no-display")],
+                   env=env, timeout=30)
+        self.assertEqual(done.returncode, 1, done.stderr)
+        self.assertIn("cannot open a window", done.stderr)
 
     def test_two_builds_of_the_tree_are_the_same(self):
         first, second = (members(deb) for deb in self.debs)

@@ -85,7 +85,7 @@ int SdlHost::SetUp(const SdlHostOptions& options, std::string& error) {
         CleanUp();
         return 0;
     }
-    if (!window.SetUp(options.scale, options.fullscreen, error)) {
+    if (!window.SetUp(options.scale, options.fullscreen, options.icon, error)) {
         CleanUp();
         return 0;
     }

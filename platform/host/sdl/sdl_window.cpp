@@ -5,12 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/embedded_resources.h"
-#include "platform/image_codec.h"
-
 namespace {
 
-constexpr uint32_t APP_ICON = 101;
 // Room kept for the title bar and frame the desktop adds around the window, which SDL cannot
 // tell before the window is shown.
 constexpr int DECORATION_ALLOWANCE = 48;
@@ -27,7 +23,7 @@ int SdlWindow::FittingScale(int usableWidth, int usableHeight) {
     return std::max(1, std::min(across, down));
 }
 
-int SdlWindow::SetUp(int wantedScale, bool startFullscreen, std::string& error) {
+int SdlWindow::SetUp(int wantedScale, bool startFullscreen, const WindowIcon& icon, std::string& error) {
     SDL_Rect usable{};
     const int fitting = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? FittingScale(usable.w, usable.h) : 0;
     scale = wantedScale;
@@ -47,7 +43,7 @@ int SdlWindow::SetUp(int wantedScale, bool startFullscreen, std::string& error) 
         return 0;
     }
     SDL_SetWindowMinimumSize(window, SCREEN_WIDTH, SCREEN_HEIGHT);
-    SetIcon();
+    SetIcon(icon);
     // SDL's own software renderer: scaling one 176 x 220 picture is nothing for a CPU, and it
     // draws through the window's shared-memory image. SDL's default, OpenGL, runs on a CPU
     // emulation wherever no real GPU driver is loaded, with a worker thread per core and some
@@ -105,30 +101,16 @@ void SdlWindow::CleanUp() {
     hasImage = false;
 }
 
-void SdlWindow::SetIcon() {
-    for (const EmbeddedResource& resource : EmbeddedResources()) {
-        if (resource.number != APP_ICON || std::strcmp(resource.kind, "icon") != 0) {
-            continue;
-        }
-        // The largest image of the icon file; a desktop scales it as it needs.
-        const IconEntry* largest = nullptr;
-        const std::vector<IconEntry> entries = ReadIconDirectory(std::span(resource.data, resource.size));
-        for (const IconEntry& entry : entries) {
-            if (largest == nullptr || entry.width * entry.height > largest->width * largest->height) {
-                largest = &entry;
-            }
-        }
-        ArgbImage image = largest != nullptr ? DecodeIconImage(largest->image) : ArgbImage{};
-        if (image.Empty()) {
-            return;
-        }
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
-                                                               image.width * 4, SDL_PIXELFORMAT_ARGB8888);
-        if (icon != nullptr) {
-            SDL_SetWindowIcon(window, icon);
-            SDL_FreeSurface(icon);
-        }
+void SdlWindow::SetIcon(const WindowIcon& icon) {
+    if (icon.pixels == nullptr || icon.width <= 0 || icon.height <= 0) {
         return;
+    }
+    // SDL only reads the pixels: the surface borrows them for the call.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(icon.pixels), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/sdl/sdl_host_module.h"
 #include "platform/host/sdl/x11_desktop.h"
 #include "platform/screen_frame.h"
 #include "platform/screen_size.h"
@@ -21,8 +22,9 @@ public:
 
     // Opens the window (video must be initialised). scale 0, or one too large for the desktop:
     // the largest that fits (a scale asked for is cut down with one line on standard error).
-    // Returns 0 with a one-line reason in error.
-    int SetUp(int scale, bool fullscreen, std::string& error);
+    // The icon, where it has pixels, goes to the title bar and the task switcher. Returns 0 with a
+    // one-line reason in error.
+    int SetUp(int scale, bool fullscreen, const WindowIcon& icon, std::string& error);
     void CleanUp();
 
     // Turns the frame into the window's picture (kept in a streaming texture) and shows it. Of a
@@ -60,7 +62,7 @@ public:
     static int FittingScale(int usableWidth, int usableHeight);
 
 private:
-    void SetIcon();
+    void SetIcon(const WindowIcon& icon);
     void EnterFullscreen();
     void LeaveFullscreen();
     // Brings picture up to date with the frame; false when no row changed.

@@ -1,0 +1,37 @@
+// Shared objects in the window host module's place, each with one fault the program must refuse
+// with a clear line instead of running it: another interface version, the same version with
+// another layout, no table at all, and a table whose code needs a symbol nothing defines.
+#include <memory>
+#include <string>
+
+#include "platform/host/sdl/sdl_host_module.h"
+
+#if defined(FIXTURE_NO_TABLE)
+extern "C" const int COLVANTA_SOMETHING_ELSE = 1;
+#else
+// Defined nowhere: the loader must notice when the module is loaded, not when this is called.
+std::unique_ptr<Host> CreateFromNowhere(const SdlHostOptions& options, std::string& error);
+
+namespace {
+
+std::unique_ptr<Host> CreateNothing(const SdlHostOptions&, std::string& error) {
+    error = "the fixture opens no window";
+    return nullptr;
+}
+
+constexpr SdlHostModule Faulty(SdlHostModule table) {
+    table.create = CreateNothing;
+#if defined(FIXTURE_OTHER_VERSION)
+    table.version += 1;
+#elif defined(FIXTURE_OTHER_LAYOUT)
+    table.optionsSize += 8;
+#elif defined(FIXTURE_UNRESOLVED)
+    table.create = CreateFromNowhere;
+#endif
+    return table;
+}
+
+}  // namespace
+
+extern "C" const SdlHostModule COLVANTA_SDL_HOST_MODULE = Faulty(SdlHostModuleLayout());
+#endif
