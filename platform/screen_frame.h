@@ -50,8 +50,14 @@ inline uint32_t Rgb555ToPicture(uint32_t pixel) {
     return (uint32_t{r} << 16) | static_cast<uint16_t>((g << 8) | b);
 }
 
-// Writes the frame as 0x00RRGGBB words, top row first, `pitch` words from one row's start to the
-// next one's (176 for a packed picture). An empty frame gives black. Only rows first to
-// first + count - 1 are written when asked (out still points at row 0's place).
+// How a picture's pixels lie in memory.
+enum class PictureOrder {
+    Xrgb,  // 0x00RRGGBB words: the shot's picture, the desktop window's texture
+    Rgba,  // the bytes R, G, B, A (opaque) in this order: a web canvas's image data
+};
+
+// Writes rows first to first + count - 1 of the frame (the whole screen unless asked) to out,
+// which is where row `first` goes, `pitch` words from one row's start to the next one's (176 for
+// a packed picture). An empty frame gives black.
 void ConvertScreenFrame(const ScreenFrame& frame, uint32_t* out, ptrdiff_t pitch, int first = 0,
-                        int count = ScreenFrame::HEIGHT);
+                        int count = ScreenFrame::HEIGHT, PictureOrder order = PictureOrder::Xrgb);

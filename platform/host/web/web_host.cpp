@@ -60,9 +60,7 @@ std::unique_ptr<Host> CreateWebHost() {
 }
 
 WebHost::WebHost()
-    : start(emscripten_get_now()),
-      picture(static_cast<size_t>(ScreenFrame::WIDTH) * ScreenFrame::HEIGHT, 0),
-      rgba(picture.size() * 4, 0) {}
+    : start(emscripten_get_now()), rgba(static_cast<size_t>(ScreenFrame::WIDTH) * ScreenFrame::HEIGHT, 0) {}
 
 WebHost::~WebHost() {
     PageEnded();
@@ -133,16 +131,9 @@ void WebHost::ShowScreen(const ScreenFrame& frame) {
     if (frame.Empty()) {
         return;
     }
-    ConvertScreenFrame(frame, picture.data(), ScreenFrame::WIDTH);
-    uint8_t* out = rgba.data();
-    for (uint32_t pixel : picture) {
-        out[0] = static_cast<uint8_t>(pixel >> 16);
-        out[1] = static_cast<uint8_t>(pixel >> 8);
-        out[2] = static_cast<uint8_t>(pixel);
-        out[3] = 0xFF;
-        out += 4;
-    }
-    PageShow(rgba.data(), ScreenFrame::WIDTH, ScreenFrame::HEIGHT);
+    // One pass, straight into the bytes the canvas takes.
+    ConvertScreenFrame(frame, rgba.data(), ScreenFrame::WIDTH, 0, ScreenFrame::HEIGHT, PictureOrder::Rgba);
+    PageShow(reinterpret_cast<const uint8_t*>(rgba.data()), ScreenFrame::WIDTH, ScreenFrame::HEIGHT);
 }
 
 void WebHost::PlayWave(const uint8_t* data, size_t size) {

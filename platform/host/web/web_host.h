@@ -33,8 +33,7 @@ private:
     double start = 0;
     bool typingShown = false;
     std::deque<HostEvent> pending;
-    std::vector<uint32_t> picture;  // the last frame as 0x00RRGGBB words
-    std::vector<uint8_t> rgba;      // ... and as the canvas takes it: R, G, B, A per pixel
+    std::vector<uint32_t> rgba;  // the last frame as the canvas takes it: the bytes R, G, B, A per pixel
 };
 
 std::unique_ptr<Host> CreateWebHost();
