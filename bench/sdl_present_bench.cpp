@@ -5,8 +5,10 @@
 //
 // BM_SdlShowScreen is SdlHost::ShowScreen of a 16-bit frame (rotated: 0 the usual layout, 1 the
 // rotated one; scale: the window's whole scale; changed: how many rows differ from the frame
-// before, 16 being about what a cursor's move changes). BM_SdlRedraw is SDL's part of it alone:
-// the texture drawn at the scale and presented. BM_ConvertScreenFrame is the whole conversion.
+// before, 16 being about what a cursor's move changes); its on_top counter is the host's own part
+// in floors: the frame changed and shown, less the same frame changed and only drawn again by SDL,
+// each in rounds beside the floor's. BM_SdlRedraw is SDL's part of it alone: the texture drawn at
+// the scale and presented. BM_ConvertScreenFrame is the whole conversion.
 // BM_SdlOwnTexture16 is what handing SDL a 565 streaming texture costs instead (its upload and
 // drawing, which SDL converts itself), the choice the host does not take because SDL's widening
 // of 5-bit channels differs from the shot's.
@@ -60,6 +62,20 @@ public:
     unsigned generation = 0;
 };
 
+// Seconds of `work` over `baseline` in floors, all three timed in alternating rounds.
+template <typename Work, typename Baseline>
+double OnTopInFloors(Work work, Baseline baseline) {
+    frameFloor::TwoMemcpy floor;
+    double extra = 0;
+    double floorSeconds = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        extra += frameFloor::Seconds(FRAMES_PER_ROUND, work);
+        floorSeconds += frameFloor::Seconds(FRAMES_PER_ROUND, [&] { floor.Copy(); });
+        extra -= frameFloor::Seconds(FRAMES_PER_ROUND, baseline);
+    }
+    return floorSeconds > 0 ? extra / floorSeconds : 0;
+}
+
 bool OpenHost(SdlHost& host, int scale, benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     SdlHostOptions options;
@@ -90,12 +106,18 @@ void BM_SdlShowScreen(benchmark::State& state) {
     }
     // The floor's rounds change the same rows, so the ratio is the showing alone on top.
     state.counters["ratio"] = frameFloor::RatioToFloor(ROUNDS, FRAMES_PER_ROUND, show, [&] { frame.Change(changed); });
+    state.counters["on_top"] = OnTopInFloors(show, [&] {
+        frame.Change(changed);
+        host.Window().Redraw();
+        benchmark::ClobberMemory();
+    });
 }
 BENCHMARK(BM_SdlShowScreen)
     ->ArgNames({"rotated", "scale", "changed"})
     ->Args({0, 1, 16})
     ->Args({0, 1, 220})
     ->Args({1, 1, 16})
+    ->Args({1, 1, 220})
     ->Args({0, 2, 16})
     ->Unit(benchmark::kMicrosecond);
 

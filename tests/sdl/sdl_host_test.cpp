@@ -458,7 +458,8 @@ TEST_F(SdlHostTest, TheWheelTurnsWhereTheMouseIs) {
 // layout and format (SDL's own widening of 5-bit channels would differ in the low bits), also
 // when the next frame changes only a few rows or a single pixel.
 TEST_F(SdlHostTest, AFrameShowsAsTheShotPictureInEveryLayout) {
-    constexpr int PIXELS = SCREEN_WIDTH * SCREEN_HEIGHT;
+    constexpr int PADDED = SCREEN_WIDTH + 8;  // a row pitch with room after each row
+    constexpr int PIXELS = PADDED * SCREEN_HEIGHT;
     std::vector<uint16_t> block(PIXELS);
     for (int i = 0; i < PIXELS; ++i) {
         block[i] = static_cast<uint16_t>(i * 40503u);  // every 16-bit value comes up
@@ -494,6 +495,9 @@ TEST_F(SdlHostTest, AFrameShowsAsTheShotPictureInEveryLayout) {
         {ScreenFrame::Format::Rgb555, 0, 1, SCREEN_WIDTH},
         {ScreenFrame::Format::Rgb565, (SCREEN_WIDTH - 1) * SCREEN_HEIGHT, -SCREEN_HEIGHT, 1},  // rotated
         {ScreenFrame::Format::Rgb565, 0, 1, SCREEN_WIDTH},
+        {ScreenFrame::Format::Rgb565, SCREEN_HEIGHT - 1, SCREEN_HEIGHT, -1},  // rotated the other way
+        {ScreenFrame::Format::Rgb555, 0, 1, PADDED},
+        {ScreenFrame::Format::Rgb565, (SCREEN_WIDTH - 1) + (SCREEN_HEIGHT - 1) * PADDED, -1, -PADDED},  // upside down
     };
     for (const auto& layout : layouts) {
         const ScreenFrame frame{layout.format, block.data() + layout.origin, layout.xStep, layout.yStep};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -10,6 +11,25 @@ namespace {
 // Room kept for the title bar and frame the desktop adds around the window, which SDL cannot
 // tell before the window is shown.
 constexpr int DECORATION_ALLOWANCE = 48;
+// Rows compared together where a frame's rows are not runs in memory (the rotated layout): a
+// column's pixels of these rows are one run. Eight match the conversion's bands.
+constexpr int BAND_ROWS = 8;
+
+// Compares `runs` runs of `length` pixels (the first at `start`, each `step` further on) of the
+// frame with the kept copy, and copies them from the first that differs; false when all are the
+// same. Length, when given at compile time, lets the compiler compare and copy inline.
+template <int FixedLength = 0>
+bool TakeRuns(const uint16_t* frame, uint16_t* kept, ptrdiff_t start, ptrdiff_t step, int runs, int length) {
+    const size_t bytes = (FixedLength > 0 ? FixedLength : length) * sizeof(uint16_t);
+    int first = 0;
+    while (first < runs && std::memcmp(frame + start + first * step, kept + start + first * step, bytes) == 0) {
+        ++first;
+    }
+    for (int i = first; i < runs; ++i) {
+        std::memcpy(kept + start + i * step, frame + start + i * step, bytes);
+    }
+    return first < runs;
+}
 
 }  // namespace
 
@@ -131,51 +151,84 @@ void SdlWindow::Show(const ScreenFrame& frame) {
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
         textureWidth = SCREEN_WIDTH;
         textureHeight = SCREEN_HEIGHT;
-        picture.assign(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
-        lastFrame.assign(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
         lastFormat = ScreenFrame::Format::None;
     }
-    int firstRow = 0;
-    int rowCount = 0;
-    if (UpdatePicture(frame, firstRow, rowCount)) {
-        const SDL_Rect rows{0, firstRow, SCREEN_WIDTH, rowCount};
-        SDL_UpdateTexture(texture, &rows, picture.data() + static_cast<size_t>(firstRow) * SCREEN_WIDTH,
-                          SCREEN_WIDTH * static_cast<int>(sizeof(uint32_t)));
-    }
+    UpdateTexture(frame);
     hasImage = true;
     Redraw();
 }
 
-bool SdlWindow::UpdatePicture(const ScreenFrame& frame, int& firstRow, int& rowCount) {
+void SdlWindow::UpdateTexture(const ScreenFrame& frame) {
     const bool sixteenBits = frame.format == ScreenFrame::Format::Rgb565 || frame.format == ScreenFrame::Format::Rgb555;
-    if (!sixteenBits || !frame.RowsAreRuns()) {
-        ConvertScreenFrame(frame, picture.data(), SCREEN_WIDTH);
+    // A row is compared as one run; in the rotated layout, where a column's pixels lie side by
+    // side, a band of rows as a run of each column.
+    const int unit = frame.RowsAreRuns() ? 1 : BAND_ROWS;
+    const bool comparable = sixteenBits && (frame.RowsAreRuns() || frame.yStep == 1 || frame.yStep == -1);
+    if (!comparable) {
+        ConvertIntoTexture(frame, 0, SCREEN_HEIGHT);
         lastFormat = ScreenFrame::Format::None;
-        firstRow = 0;
-        rowCount = SCREEN_HEIGHT;
-        return true;
+        return;
     }
-    // A frame usually changes a few rows (a cursor, a peg): the others are compared and left.
-    const bool compare = lastFormat == frame.format;
-    const auto* origin = static_cast<const uint16_t*>(frame.origin);
-    const size_t rowBytes = SCREEN_WIDTH * sizeof(uint16_t);
-    int first = -1;
-    int last = -1;
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        const uint16_t* row = origin + y * frame.yStep;
-        uint16_t* kept = lastFrame.data() + static_cast<size_t>(y) * SCREEN_WIDTH;
-        if (compare && std::memcmp(row, kept, rowBytes) == 0) {
-            continue;
+    const ptrdiff_t across = (SCREEN_WIDTH - 1) * frame.xStep;
+    const ptrdiff_t down = (SCREEN_HEIGHT - 1) * frame.yStep;
+    const ptrdiff_t lowest = std::min<ptrdiff_t>(across, 0) + std::min<ptrdiff_t>(down, 0);
+    const size_t span = static_cast<size_t>(std::abs(across) + std::abs(down) + 1);
+    if (lastFormat != frame.format || lastXStep != frame.xStep || lastYStep != frame.yStep ||
+        lastFrame.size() != span) {
+        // A new layout: everything is taken and converted.
+        lastFrame.assign(span, 0);
+        keptOrigin = -lowest;
+        lastFormat = ScreenFrame::Format::None;
+    }
+    const bool compare = lastFormat != ScreenFrame::Format::None;
+    // A frame usually changes a few rows (a cursor, a peg): the others are compared and left, and
+    // each run of changed rows is converted in one go.
+    int runStart = -1;
+    for (int top = 0; top < SCREEN_HEIGHT; top += unit) {
+        const int rows = std::min(unit, SCREEN_HEIGHT - top);
+        const bool changed = TakeRows(frame, top, rows) || !compare;
+        if (changed && runStart < 0) {
+            runStart = top;
+        } else if (!changed && runStart >= 0) {
+            ConvertIntoTexture(frame, runStart, top - runStart);
+            runStart = -1;
         }
-        std::memcpy(kept, row, rowBytes);
-        ConvertScreenFrame(frame, picture.data(), SCREEN_WIDTH, y, 1);
-        first = first < 0 ? y : first;
-        last = y;
+    }
+    if (runStart >= 0) {
+        ConvertIntoTexture(frame, runStart, SCREEN_HEIGHT - runStart);
     }
     lastFormat = frame.format;
-    firstRow = first;
-    rowCount = last - first + 1;
-    return first >= 0;
+    lastXStep = frame.xStep;
+    lastYStep = frame.yStep;
+}
+
+bool SdlWindow::TakeRows(const ScreenFrame& frame, int top, int rows) {
+    const auto* origin = static_cast<const uint16_t*>(frame.origin);
+    uint16_t* kept = lastFrame.data() + keptOrigin;
+    if (frame.RowsAreRuns()) {
+        return TakeRuns(origin, kept, top * frame.yStep, frame.yStep, rows, SCREEN_WIDTH);
+    }
+    // Each column's pixels of these rows are one run, from its lowest address (a column may run
+    // upwards in memory).
+    const ptrdiff_t start = frame.yStep > 0 ? top : -(top + rows - 1);
+    if (rows == BAND_ROWS) {
+        // A whole band, the usual case: runs of a size known here compare and copy inline
+        // rather than through a library call for every 16 bytes.
+        return TakeRuns<BAND_ROWS>(origin, kept, start, frame.xStep, SCREEN_WIDTH, BAND_ROWS);
+    }
+    return TakeRuns(origin, kept, start, frame.xStep, SCREEN_WIDTH, rows);
+}
+
+void SdlWindow::ConvertIntoTexture(const ScreenFrame& frame, int first, int count) {
+    const SDL_Rect rows{0, first, SCREEN_WIDTH, count};
+    void* pixels = nullptr;
+    int pitch = 0;
+    // The texture's own memory (the software renderer's surface): nothing is copied after.
+    if (SDL_LockTexture(texture, &rows, &pixels, &pitch) != 0) {
+        return;
+    }
+    ConvertScreenFrame(frame, static_cast<uint32_t*>(pixels), pitch / static_cast<int>(sizeof(uint32_t)), first, count);
+    SDL_UnlockTexture(texture);
 }
 
 void SdlWindow::Redraw() {

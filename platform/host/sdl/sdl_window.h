@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,8 +66,14 @@ private:
     void SetIcon(const WindowIcon& icon);
     void EnterFullscreen();
     void LeaveFullscreen();
-    // Brings picture up to date with the frame; false when no row changed.
-    bool UpdatePicture(const ScreenFrame& frame, int& firstRow, int& rowCount);
+    // Brings the texture up to date with the frame: of a 16-bit frame only the rows that changed
+    // since the last one, anything else whole.
+    void UpdateTexture(const ScreenFrame& frame);
+    // Rows top to top + rows - 1 of the frame compared with the kept copy, which takes them when
+    // they differ; false when they are the same.
+    bool TakeRows(const ScreenFrame& frame, int top, int rows);
+    // Converts rows first to first + count - 1 straight into the texture's memory.
+    void ConvertIntoTexture(const ScreenFrame& frame, int first, int count);
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -75,11 +82,14 @@ private:
     int textureWidth = 0;
     int textureHeight = 0;
     bool hasImage = false;
-    // What the texture holds: the picture, and the 16-bit frame it was made from (valid while
-    // lastFormat is not None), so that a new frame is compared row by row.
-    std::vector<uint32_t> picture;
+    // The 16-bit frame the texture was made from, kept in the frame's own layout (same steps;
+    // pixel (0, 0) at keptOrigin), valid while lastFormat is not None, so that a new frame is
+    // compared with it a row or a band of rows at a time.
     std::vector<uint16_t> lastFrame;
+    ptrdiff_t keptOrigin = 0;
     ScreenFrame::Format lastFormat = ScreenFrame::Format::None;
+    ptrdiff_t lastXStep = 0;
+    ptrdiff_t lastYStep = 0;
     int scale = 1;
     bool fullscreen = false;
     bool managerFullscreen = false;  // the window manager's full screen, not the window's own
