@@ -16,7 +16,10 @@
   rows), and the wall time a move adds on the home folder's file system and on a memory one.
 
     python3 bench/process_bench.py --binary build/colvanta [--runs 20] [--idle 10] [--moves 9]
-                                   [--start-only]
+                                   [--start-only] [--window]
+
+--window adds the start of the desktop window in a private Xvfb (spawn to the first presented
+frame, muted), against the loader's floor of the program's libraries and its window module's.
 
 Python 3 standard library only; readelf and ldd (binutils, libc) for the loader's floor; strace is
 used when it is installed.
@@ -89,9 +92,13 @@ def compile_program(work, name, source):
     return path
 
 
-def needed_libraries(binary):
-    out = subprocess.run(["readelf", "-d", binary], capture_output=True, check=True).stdout.decode()
-    return re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", out)
+def needed_libraries(*binaries):
+    names = []
+    for binary in binaries:
+        out = subprocess.run(["readelf", "-d", binary], capture_output=True, check=True).stdout.decode()
+        names += [name for name in re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", out)
+                  if name not in names]
+    return names
 
 
 def mapped_objects(binary):
@@ -99,13 +106,13 @@ def mapped_objects(binary):
     return len([line for line in out.splitlines() if line.strip()])
 
 
-def loader_floor(binary, work):
-    """A C program that returns at once but links what the binary links, so the loader maps and
+def loader_floor(work, *binaries, name="loader_floor"):
+    """A C program that returns at once but links what the binaries link, so the loader maps and
     relocates the same libraries (and runs their constructors)."""
-    path = os.path.join(work, "loader_floor")
+    path = os.path.join(work, name)
     with open(path + ".c", "w") as f:
         f.write("int main(void) { return 0; }\n")
-    libraries = ["-l:" + name for name in needed_libraries(binary) if not name.startswith("libc.so")]
+    libraries = ["-l:" + name for name in needed_libraries(*binaries) if not name.startswith("libc.so")]
     subprocess.run(["cc", "-O2", "-o", path, path + ".c", "-Wl,--no-as-needed"] + libraries, check=True)
     return path
 
@@ -139,7 +146,7 @@ def start_up(binary, runs, work):
         trivial_resident.append(high_water_kib(process.pid))
         process.communicate(b"")
     first, floor = statistics.median(first_frames), statistics.median(trivial_times)
-    loader = loader_floor(binary, work)
+    loader = loader_floor(work, binary)
     loaded = spawn_to_exit(loader, runs)
     print("start-up to the first frame: median %.1f ms (min %.1f) over %d runs; a trivial C++ program %.2f ms; "
           "ratio %.1fx" % (1000 * first, 1000 * min(first_frames), runs, 1000 * floor, first / floor))
@@ -149,6 +156,38 @@ def start_up(binary, runs, work):
            1000 * (first - loaded), mapped_objects(trivial)))
     print("peak resident memory: %d KiB (max %d); trivial C++ program %d KiB" %
           (statistics.median(resident), max(resident), statistics.median(trivial_resident)))
+
+
+def window_start(binary, runs, work):
+    """Spawn to the first presented frame of a window start, in a private Xvfb."""
+    import sys
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+    import desktop_x11 as dx  # noqa: E402
+    if dx.missing_tools():
+        print("window start: needs %s" % " and ".join(dx.missing_tools()))
+        return
+    module = os.path.join(os.path.dirname(binary), "sdl_host.so")
+    linked = [binary] + ([module] if os.path.exists(module) else [])
+    times = []
+    with dx.Xvfb() as xvfb:
+        for i in range(runs):
+            home = os.path.join(work, "window-%d" % i)
+            started = time.monotonic()
+            process = subprocess.Popen([binary, "--home", home, "--seed", "1", "--mute", "--trace", "-"],
+                                       stdout=subprocess.PIPE, env=xvfb.env(), text=True)
+            for line in process.stdout:
+                if line.rstrip().endswith(" present"):
+                    times.append(time.monotonic() - started)
+                    break
+            process.terminate()
+            process.communicate(timeout=30)
+    loader = loader_floor(work, *linked, name="window_loader_floor")
+    loaded = spawn_to_exit(loader, runs)
+    first = statistics.median(times)
+    print("window start to the first frame: median %.1f ms (min %.1f) over %d runs; the loader's floor of the "
+          "program's and its window module's %d libraries (%d objects mapped): %.2f ms; %.1f ms over it" %
+          (1000 * first, 1000 * min(times), len(times), len(needed_libraries(*linked)), mapped_objects(loader),
+           1000 * loaded, 1000 * (first - loaded)))
 
 
 def idle(binary, seconds, work):
@@ -222,10 +261,13 @@ def main():
     parser.add_argument("--idle", type=float, default=10.0)
     parser.add_argument("--moves", type=int, default=9)
     parser.add_argument("--start-only", action="store_true", help="only the start-up figures")
+    parser.add_argument("--window", action="store_true", help="also the window's start, in Xvfb")
     args = parser.parse_args()
     binary = os.path.abspath(args.binary)
     with tempfile.TemporaryDirectory(prefix="colvanta-process-bench-", dir=os.getcwd()) as work:
         start_up(binary, args.runs, work)
+        if args.window:
+            window_start(binary, args.runs, work)
         if args.start_only:
             return 0
         idle(binary, args.idle, work)
