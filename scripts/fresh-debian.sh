@@ -7,8 +7,8 @@
 #   scripts/fresh-debian.sh [--package] [--ref REF] [--dir DIR] [--keep]
 #
 # --package: instead of CI, build the .deb on this machine (./setup.sh package in a clean clone),
-#            install it in the fresh system with apt-get and play a short headless script with
-#            the installed game. --ref: what to clone (default: main, else HEAD). --dir: where the
+#            install it in the fresh system with apt-get, play a short headless script with
+#            the installed game and see its window module load. --ref: what to clone (default: main, else HEAD). --dir: where the
 #            scratch tree goes (default: /var/tmp). --keep: leave the tree for a look afterwards.
 # Needs root (debootstrap, chroot, mounts) and the network to the Debian mirror apt uses here.
 # Slow (a whole CI run): not a step of .ci/run.
@@ -214,6 +214,9 @@ EOF
     /usr/games/colvanta --headless --script /root/play.txt --trace /root/trace.txt --seed 7 --home /root/home
     echo "exit code: $?"
     test -s /root/shot.png && grep -c "^" /root/trace.txt | sed "s/^/trace lines: /"
+    # The window module loads with what apt installed: without a display, SDL in it refuses.
+    code=0; env -u DISPLAY -u WAYLAND_DISPLAY /usr/games/colvanta --home /root/window 2>/root/window.txt || code=$?
+    cat /root/window.txt; test "$code" -eq 1 && grep -q "cannot open a window" /root/window.txt
     man -w colvanta 2>/dev/null || test -f /usr/share/man/man6/colvanta.6.gz' >>"$log" 2>&1 || status=$?
 fi
 
