@@ -83,7 +83,8 @@ void Pixels8(__m128i v, uint32_t* out) {
 }
 
 // Eight columns of eight rows, each column one register, turned into eight rows of eight.
-void Transpose8(__m128i c[8]) {
+// Inlined so that the sixteen registers hold the columns rather than memory.
+[[gnu::always_inline]] inline void Transpose8(__m128i c[8]) {
     __m128i t[8];
     for (int i = 0; i < 4; ++i) {
         t[2 * i] = _mm_unpacklo_epi16(c[2 * i], c[2 * i + 1]);

@@ -6,14 +6,51 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Room kept for the title bar and frame the desktop adds around the window, which SDL cannot
 // tell before the window is shown.
 constexpr int DECORATION_ALLOWANCE = 48;
-// Rows compared together where a frame's rows are not runs in memory (the rotated layout): a
+// Rows compared together. Where a frame's rows are not runs in memory (the rotated layout), a
 // column's pixels of these rows are one run. Eight match the conversion's bands.
 constexpr int BAND_ROWS = 8;
+
+// The first of `runs` runs of `length` pixels (the first at `start`, each `step` further on) from
+// which the frame may differ from the kept copy; `runs` when all are the same. Runs of one
+// register's size (in the rotated layout, 176 in every band) are compared eight at a time in
+// registers where the machine has SSE2, the first of the eight that differ being where copying
+// starts.
+template <int FixedLength>
+int FirstChangedRun(const uint16_t* frame, const uint16_t* kept, ptrdiff_t start, ptrdiff_t step, int runs,
+                    size_t bytes) {
+#if defined(__SSE2__)
+    if constexpr (FixedLength * sizeof(uint16_t) == sizeof(__m128i)) {
+        constexpr int GROUP = 8;
+        for (int group = 0; group < runs; group += GROUP) {
+            __m128i differ = _mm_setzero_si128();
+            for (int i = group; i < std::min(group + GROUP, runs); ++i) {
+                const ptrdiff_t at = start + i * step;
+                differ =
+                    _mm_or_si128(differ, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(frame + at)),
+                                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + at))));
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) != 0xFFFF) {
+                return group;
+            }
+        }
+        return runs;
+    }
+#endif
+    int first = 0;
+    while (first < runs && std::memcmp(frame + start + first * step, kept + start + first * step, bytes) == 0) {
+        ++first;
+    }
+    return first;
+}
 
 // Compares `runs` runs of `length` pixels (the first at `start`, each `step` further on) of the
 // frame with the kept copy, and copies them from the first that differs; false when all are the
@@ -21,14 +58,20 @@ constexpr int BAND_ROWS = 8;
 template <int FixedLength = 0>
 bool TakeRuns(const uint16_t* frame, uint16_t* kept, ptrdiff_t start, ptrdiff_t step, int runs, int length) {
     const size_t bytes = (FixedLength > 0 ? FixedLength : length) * sizeof(uint16_t);
-    int first = 0;
-    while (first < runs && std::memcmp(frame + start + first * step, kept + start + first * step, bytes) == 0) {
-        ++first;
+    const int first = FirstChangedRun<FixedLength>(frame, kept, start, step, runs, bytes);
+    if (first == runs) {
+        return false;
+    }
+    if (step * static_cast<ptrdiff_t>(sizeof(uint16_t)) == static_cast<ptrdiff_t>(bytes)) {
+        // Runs side by side (rows of a packed frame) are copied in one go: a copy of one row's
+        // size known here would be a string instruction whose start-up costs more than the row.
+        std::memcpy(kept + start + first * step, frame + start + first * step, (runs - first) * bytes);
+        return true;
     }
     for (int i = first; i < runs; ++i) {
         std::memcpy(kept + start + i * step, frame + start + i * step, bytes);
     }
-    return first < runs;
+    return true;
 }
 
 }  // namespace
@@ -160,9 +203,8 @@ void SdlWindow::Show(const ScreenFrame& frame) {
 
 void SdlWindow::UpdateTexture(const ScreenFrame& frame) {
     const bool sixteenBits = frame.format == ScreenFrame::Format::Rgb565 || frame.format == ScreenFrame::Format::Rgb555;
-    // A row is compared as one run; in the rotated layout, where a column's pixels lie side by
-    // side, a band of rows as a run of each column.
-    const int unit = frame.RowsAreRuns() ? 1 : BAND_ROWS;
+    // Bands of rows are compared and converted: in the usual layout each row of a band is a run,
+    // in the rotated one, where a column's pixels lie side by side, each column's part of it.
     const bool comparable = sixteenBits && (frame.RowsAreRuns() || frame.yStep == 1 || frame.yStep == -1);
     if (!comparable) {
         ConvertIntoTexture(frame, 0, SCREEN_HEIGHT);
@@ -184,8 +226,8 @@ void SdlWindow::UpdateTexture(const ScreenFrame& frame) {
     // A frame usually changes a few rows (a cursor, a peg): the others are compared and left, and
     // each run of changed rows is converted in one go.
     int runStart = -1;
-    for (int top = 0; top < SCREEN_HEIGHT; top += unit) {
-        const int rows = std::min(unit, SCREEN_HEIGHT - top);
+    for (int top = 0; top < SCREEN_HEIGHT; top += BAND_ROWS) {
+        const int rows = std::min(BAND_ROWS, SCREEN_HEIGHT - top);
         const bool changed = TakeRows(frame, top, rows) || !compare;
         if (changed && runStart < 0) {
             runStart = top;
