@@ -13,6 +13,8 @@
 // host's key event, the message loop (GetMessageW, DispatchMessageW), the game moving its palette
 // cursor, and the whole frame composed and presented to the headless host; with the key's release.
 //
+// BM_DrawScene is the busiest game frame's scene alone, without the copies.
+//
 // BM_BlitOpaque and BM_BlitKeyed give the time per pixel drawn (small peg-sized sprites and a whole
 // screen), BM_DrawNumber the time per digit of the scoreboard's font.
 #include <benchmark/benchmark.h>
@@ -216,6 +218,26 @@ void BM_HandledKey(benchmark::State& state) {
     state.counters["ratio"] = frameFloor::RatioToFloor(ROUNDS, FRAMES_PER_ROUND, press);
 }
 BENCHMARK(BM_HandledKey)->Unit(benchmark::kMicrosecond);
+
+// The busiest game frame's scene alone, drawn again and again over one copy of the board: what the
+// frame adds to its two copies.
+void BM_DrawScene(benchmark::State& state) {
+    if (!TheProgram().ready) {
+        state.SkipWithError("the screen could not be built");
+        return;
+    }
+    backBuffer.CopyFrom(boardBackground);
+    auto draw = [] {
+        ShowScreen(true);
+        DrawScene(backBuffer);
+        benchmark::ClobberMemory();
+    };
+    for (auto _ : state) {
+        draw();
+    }
+    state.counters["ratio"] = frameFloor::RatioToFloor(ROUNDS, FRAMES_PER_ROUND, draw);
+}
+BENCHMARK(BM_DrawScene)->Unit(benchmark::kMicrosecond);
 
 // A sprite of width x height: peg-like discs on the key colour, so a keyed blit skips about a
 // fifth of its pixels, as the pegs and cursors do.

@@ -53,26 +53,12 @@ inline void CopyPixels(uint16_t* origin, ptrdiff_t target, ptrdiff_t xStep, cons
     }
 }
 
-// A small blit's rows each land on another cache line of the destination, which a frame's many
-// blits find outside the first-level cache: asking for all of them at once lets the misses
-// overlap instead of each row waiting for its own. Larger blits are left to the hardware's own
-// prefetching.
-constexpr int32_t PREFETCHED_ROWS = 16;
-
-void PrefetchRows(const Surface& destination, const Rows& part) {
-    const int32_t rows = std::min(part.rows, PREFETCHED_ROWS);
-    const ptrdiff_t across = static_cast<ptrdiff_t>(part.columns - 1) * destination.xStep;
-    ptrdiff_t at = part.target;
-    for (int32_t row = 0; row < rows; ++row) {
-        __builtin_prefetch(destination.origin + at, 1);
-        __builtin_prefetch(destination.origin + at + across, 1);
-        at += destination.yStep;
-    }
-}
+// The copies other than the narrow selected rows are kept out of Blit (noinline), so that the
+// path most of a game frame's blits take is not compiled around their registers and spills.
 
 // The source row is kept as an index and made a pointer only for rows that are drawn, so no
 // pointer ever steps past the sprite's last row.
-void CopyOpaque(Surface& destination, const Sprite& sprite, const Rows& part) {
+__attribute__((noinline)) void CopyOpaque(Surface& destination, const Sprite& sprite, const Rows& part) {
     ptrdiff_t target = part.target;
     ptrdiff_t sourceRow = static_cast<ptrdiff_t>(part.fromY) * sprite.width + part.fromX;
     for (int32_t row = 0; row < part.rows; ++row) {
@@ -86,7 +72,7 @@ void CopyOpaque(Surface& destination, const Sprite& sprite, const Rows& part) {
 // Each row copies only its runs, cut to the clipped columns: no pixel is tested. Everything the
 // loop reads is held in locals first: the copies write through char-sized stores, which could
 // alias any field and would make the compiler reload them after every run.
-void CopyRuns(Surface& destination, const Sprite& sprite, const Rows& part) {
+__attribute__((noinline)) void CopyRuns(Surface& destination, const Sprite& sprite, const Rows& part) {
     uint16_t* const origin = destination.origin;
     const ptrdiff_t xStep = destination.xStep;
     const ptrdiff_t yStep = destination.yStep;
@@ -132,7 +118,7 @@ void CopyRuns(Surface& destination, const Sprite& sprite, const Rows& part) {
 }
 
 // A key the sprite has no runs for: every pixel is compared with it.
-void CopyKeyed(Surface& destination, const Sprite& sprite, const Rows& part, uint16_t key) {
+__attribute__((noinline)) void CopyKeyed(Surface& destination, const Sprite& sprite, const Rows& part, uint16_t key) {
     uint16_t* const origin = destination.origin;
     const ptrdiff_t xStep = destination.xStep;
     ptrdiff_t target = part.target;
@@ -216,6 +202,8 @@ void SelectRows(Surface& destination, const Sprite& sprite, const Rows& part, ui
     const uint16_t* const pixels = sprite.pixels + part.fromX;
     ptrdiff_t target = part.target;
     const int32_t lastRow = part.fromY + part.rows;
+    // Unrolled: a row is only a dozen or so operations, of which the loop's own were a good share.
+#pragma GCC unroll 4
     for (int32_t row = part.fromY; row < lastRow; ++row) {
         SelectRow(origin + target, pixels + row * width, columns, keyLanes);
         target += yStep;
@@ -294,7 +282,6 @@ int Blit(Surface& destination, int32_t x, int32_t y, int32_t width, int32_t heig
     const ptrdiff_t rowStart = static_cast<ptrdiff_t>(left) * xStep + static_cast<ptrdiff_t>(top) * yStep;
     const Rows clipped{rowStart, static_cast<int32_t>(fromX), static_cast<int32_t>(fromY),
                        static_cast<int32_t>(columns), static_cast<int32_t>(rows)};
-    PrefetchRows(destination, clipped);
     if (key == NO_KEY || key > 0xFFFF) {
         // No pixel, read as a 16-bit number, can equal a key above 0xFFFF: all are drawn.
         CopyOpaque(destination, *sprite, clipped);
