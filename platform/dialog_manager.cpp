@@ -30,7 +30,8 @@ bool IsPointerMessage(UINT message) {
 
 DialogManager::DialogManager(WindowManager& windowManager, Display& screen, ResourceStore& store, Trace& traceOut)
     : windows(windowManager), display(screen), resources(store), trace(traceOut) {
-    text.Open();
+    // Most runs show no dialog: the face is read when the first text is measured or drawn.
+    text.OpenWhenUsed();
 }
 
 DialogManager::~DialogManager() = default;

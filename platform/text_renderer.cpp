@@ -57,6 +57,25 @@ TextRenderer::~TextRenderer() {
 
 bool TextRenderer::Open(int pixelSize) {
     Close();
+    return OpenFace(pixelSize);
+}
+
+void TextRenderer::OpenWhenUsed(int pixelSize) {
+    Close();
+    waitingSize = pixelSize;
+}
+
+bool TextRenderer::Ready() const {
+    if (face == nullptr && waitingSize > 0) {
+        // One attempt: a face that cannot be read stays closed, as after a failed Open.
+        const int size = waitingSize;
+        waitingSize = 0;
+        OpenFace(size);
+    }
+    return face != nullptr;
+}
+
+bool TextRenderer::OpenFace(int pixelSize) const {
     if (FT_Init_FreeType(&library) != 0) {
         library = nullptr;
         return false;
@@ -64,7 +83,7 @@ bool TextRenderer::Open(int pixelSize) {
     const auto size = static_cast<FT_Long>(COLVANTA_DIALOG_FONT_END - COLVANTA_DIALOG_FONT);
     if (FT_New_Memory_Face(library, COLVANTA_DIALOG_FONT, size, 0, &face) != 0 || !FT_IS_SCALABLE(face) ||
         FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(pixelSize) * 64, 0, 0) != 0) {
-        Close();
+        CloseFace();
         return false;
     }
     // The face's vertical metrics at this size, each rounded up to whole pixels.
@@ -80,6 +99,11 @@ bool TextRenderer::Open(int pixelSize) {
 }
 
 void TextRenderer::Close() {
+    waitingSize = 0;
+    CloseFace();
+}
+
+void TextRenderer::CloseFace() const {
     glyphs.clear();
     if (face != nullptr) {
         FT_Done_Face(face);
@@ -144,7 +168,7 @@ std::vector<TextRenderer::Placed> TextRenderer::Lay(std::u16string_view text, in
 }
 
 int TextRenderer::Width(std::u16string_view text) const {
-    if (face == nullptr || text.empty()) {
+    if (text.empty() || !Ready()) {
         return 0;
     }
     int left = 0;
@@ -154,7 +178,7 @@ int TextRenderer::Width(std::u16string_view text) const {
 }
 
 int TextRenderer::Draw(Canvas& canvas, int x, int y, std::u16string_view text, uint32_t rgb) const {
-    if (face == nullptr || text.empty()) {
+    if (text.empty() || !Ready()) {
         return 0;
     }
     int left = 0;

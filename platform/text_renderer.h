@@ -23,15 +23,21 @@ public:
 
     // Opens the compiled-in face at pixelSize; false when the face cannot be read.
     bool Open(int pixelSize = DIALOG_FONT_PIXELS);
+    // The same, but the face is read when it is first used (any call below), so that a program
+    // that never shows text does not pay for it.
+    void OpenWhenUsed(int pixelSize = DIALOG_FONT_PIXELS);
     void Close();
-    bool IsOpen() const { return face != nullptr; }
+    // Whether the face can be used (reading it now if its opening waits).
+    bool IsOpen() const { return Ready(); }
+    // Whether FreeType holds the face now.
+    bool Loaded() const { return face != nullptr; }
 
-    int LineHeight() const { return lineHeight; }
-    int Ascent() const { return ascent; }
+    int LineHeight() const { return Ready() ? lineHeight : 0; }
+    int Ascent() const { return Ready() ? ascent : 0; }
     // The dialog base units of this face: a dialog unit is baseX / 4 pixels across and
     // baseY / 8 pixels down.
-    int BaseUnitX() const { return baseX; }
-    int BaseUnitY() const { return baseY; }
+    int BaseUnitX() const { return Ready() ? baseX : 0; }
+    int BaseUnitY() const { return Ready() ? baseY : 0; }
 
     // Advance width in pixels of a line of text (no line breaks are looked at).
     int Width(std::u16string_view text) const;
@@ -59,17 +65,23 @@ private:
         int pen;
     };
 
+    // Reads the face if its opening waits; whether it is open.
+    bool Ready() const;
+    bool OpenFace(int pixelSize) const;
+    void CloseFace() const;
     const Glyph& GlyphFor(char32_t character) const;
     // The line's glyphs and its extent: the leftmost ink (never right of 0) and the rightmost of
     // ink and pen.
     std::vector<Placed> Lay(std::u16string_view text, int& left, int& right) const;
 
-    FT_LibraryRec_* library = nullptr;
-    FT_FaceRec_* face = nullptr;
-    int lineHeight = 0;
-    int ascent = 0;
-    int baseX = 0;
-    int baseY = 0;
+    // The face and its measures change in const calls too, when a waiting opening happens.
+    mutable FT_LibraryRec_* library = nullptr;
+    mutable FT_FaceRec_* face = nullptr;
+    mutable int waitingSize = 0;  // the size of an opening that waits for the first use; 0: none
+    mutable int lineHeight = 0;
+    mutable int ascent = 0;
+    mutable int baseX = 0;
+    mutable int baseY = 0;
     // Glyphs are rendered once per opening, as the dialogs ask for them.
     mutable std::map<char32_t, Glyph> glyphs;
 };

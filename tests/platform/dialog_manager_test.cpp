@@ -188,6 +188,16 @@ TEST_F(DialogManagerTest, RunsUntilEndDialogAndAnswersItsResult) {
     EXPECT_EQ(f.Dialogs().ActiveDialog(), nullptr);
 }
 
+// Most runs show no dialog: the platform reads the dialog face when the first one needs it.
+TEST_F(DialogManagerTest, TheFaceIsReadWhenTheFirstDialogNeedsIt) {
+    EXPECT_FALSE(f.Dialogs().Text().Loaded());
+    f.host.Check([&] { EXPECT_TRUE(f.Dialogs().Text().Loaded()); });
+    r.endOn = IDOK;
+    f.host.Key(VK_RETURN);
+    EXPECT_EQ(Run(PLAIN), IDOK);
+    EXPECT_EQ(f.Dialogs().Text().LineHeight(), 11);
+}
+
 TEST_F(DialogManagerTest, RefusesWhatIsNotATemplate) {
     EXPECT_EQ(Run("SIZE 10 10\n"), -1);
     EXPECT_EQ(DialogBoxIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(SMALL), nullptr, nullptr, 0), -1);

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/canvas.h"
 
 namespace {
 
 constexpr uint32_t WHITE = 0xFFFFFF;
+
+std::vector<uint32_t> PixelsOf(const Canvas& canvas) {
+    return {canvas.Pixels(), canvas.Pixels() + static_cast<ptrdiff_t>(canvas.Width()) * canvas.Height()};
+}
 
 TEST(TextRendererTest, TheFaceGivesTheHandsetsMeasures) {
     TextRenderer text;
@@ -26,6 +31,52 @@ TEST(TextRendererTest, TheFaceGivesTheHandsetsMeasures) {
     text.Close();
     EXPECT_FALSE(text.IsOpen());
     EXPECT_EQ(text.Width(u"a"), 0) << "a closed face measures nothing";
+}
+
+// An opening that waits reads the face at the first call that needs it, and that face measures and
+// draws exactly as one opened at once; closed before its first use, it never reads it.
+TEST(TextRendererTest, AFaceOpenedWhenUsedIsReadAtItsFirstUse) {
+    constexpr uint32_t INK = 0x000000;  // on a new canvas's white
+    TextRenderer now;
+    ASSERT_TRUE(now.Open());
+    const std::u16string line = u"Quit the game?";
+    Canvas drawnNow(80, 12);
+    now.Draw(drawnNow, 1, 0, line, INK);
+
+    using Use = void (*)(const TextRenderer&, Canvas&);
+    const struct {
+        const char* first;
+        Use use;
+    } firsts[] = {
+        {"IsOpen", [](const TextRenderer& text, Canvas&) { EXPECT_TRUE(text.IsOpen()); }},
+        {"LineHeight", [](const TextRenderer& text, Canvas&) { EXPECT_EQ(text.LineHeight(), 11); }},
+        {"BaseUnitX", [](const TextRenderer& text, Canvas&) { EXPECT_EQ(text.BaseUnitX(), 6); }},
+        {"Width", [](const TextRenderer& text, Canvas&) { EXPECT_GT(text.Width(u"a"), 0); }},
+        {"Draw", [](const TextRenderer& text, Canvas& canvas) { text.Draw(canvas, 1, 0, u"Quit the game?", INK); }},
+    };
+    for (const auto& each : firsts) {
+        SCOPED_TRACE(each.first);
+        TextRenderer later;
+        later.OpenWhenUsed();
+        EXPECT_FALSE(later.Loaded());
+        Canvas drawn(80, 12);
+        each.use(later, drawn);
+        EXPECT_TRUE(later.Loaded());
+        EXPECT_EQ(later.Ascent(), now.Ascent());
+        EXPECT_EQ(later.BaseUnitY(), now.BaseUnitY());
+        EXPECT_EQ(later.Width(line), now.Width(line));
+        Canvas again(80, 12);
+        later.Draw(again, 1, 0, line, INK);
+        EXPECT_EQ(PixelsOf(again), PixelsOf(drawnNow));
+        EXPECT_NE(PixelsOf(again), PixelsOf(Canvas(80, 12))) << "the line drew nothing";
+    }
+
+    TextRenderer unused;
+    unused.OpenWhenUsed();
+    unused.Close();
+    EXPECT_FALSE(unused.IsOpen());
+    EXPECT_FALSE(unused.Loaded());
+    EXPECT_EQ(unused.Width(u"a"), 0);
 }
 
 TEST(TextRendererTest, InkStaysInTheCellAndStartsAtItsLeftEdge) {
