@@ -459,7 +459,8 @@ TEST_F(SdlHostTest, TheWheelTurnsWhereTheMouseIs) {
 // when the next frame changes only a few rows or a single pixel.
 TEST_F(SdlHostTest, AFrameShowsAsTheShotPictureInEveryLayout) {
     constexpr int PADDED = SCREEN_WIDTH + 8;  // a row pitch with room after each row
-    constexpr int PIXELS = PADDED * SCREEN_HEIGHT;
+    constexpr int FAR = SCREEN_WIDTH * 5;     // rows so far apart that the window converts it whole
+    constexpr int PIXELS = FAR * SCREEN_HEIGHT;
     std::vector<uint16_t> block(PIXELS);
     for (int i = 0; i < PIXELS; ++i) {
         block[i] = static_cast<uint16_t>(i * 40503u);  // every 16-bit value comes up
@@ -497,6 +498,7 @@ TEST_F(SdlHostTest, AFrameShowsAsTheShotPictureInEveryLayout) {
         {ScreenFrame::Format::Rgb565, 0, 1, SCREEN_WIDTH},
         {ScreenFrame::Format::Rgb565, SCREEN_HEIGHT - 1, SCREEN_HEIGHT, -1},  // rotated the other way
         {ScreenFrame::Format::Rgb555, 0, 1, PADDED},
+        {ScreenFrame::Format::Rgb565, 0, 1, FAR},
         {ScreenFrame::Format::Rgb565, (SCREEN_WIDTH - 1) + (SCREEN_HEIGHT - 1) * PADDED, -1, -PADDED},  // upside down
     };
     for (const auto& layout : layouts) {

@@ -18,6 +18,8 @@ constexpr int DECORATION_ALLOWANCE = 48;
 // Rows compared together. Where a frame's rows are not runs in memory (the rotated layout), a
 // column's pixels of these rows are one run. Eight match the conversion's bands.
 constexpr int BAND_ROWS = 8;
+// The most 16-bit pixels the kept copy of a frame's memory may span: four screens' worth.
+constexpr size_t MAX_KEPT_SPAN = 4 * static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT;
 
 // The first of `runs` runs of `length` pixels (the first at `start`, each `step` further on) from
 // which the frame may differ from the kept copy; `runs` when all are the same. Runs of one
@@ -205,16 +207,18 @@ void SdlWindow::UpdateTexture(const ScreenFrame& frame) {
     const bool sixteenBits = frame.format == ScreenFrame::Format::Rgb565 || frame.format == ScreenFrame::Format::Rgb555;
     // Bands of rows are compared and converted: in the usual layout each row of a band is a run,
     // in the rotated one, where a column's pixels lie side by side, each column's part of it.
-    const bool comparable = sixteenBits && (frame.RowsAreRuns() || frame.yStep == 1 || frame.yStep == -1);
+    const ptrdiff_t across = (SCREEN_WIDTH - 1) * frame.xStep;
+    const ptrdiff_t down = (SCREEN_HEIGHT - 1) * frame.yStep;
+    const ptrdiff_t lowest = std::min<ptrdiff_t>(across, 0) + std::min<ptrdiff_t>(down, 0);
+    const size_t span = static_cast<size_t>(std::abs(across) + std::abs(down) + 1);
+    // The kept copy spans the frame's memory: a layout with large gaps is converted whole instead.
+    const bool comparable =
+        sixteenBits && (frame.RowsAreRuns() || frame.yStep == 1 || frame.yStep == -1) && span <= MAX_KEPT_SPAN;
     if (!comparable) {
         ConvertIntoTexture(frame, 0, SCREEN_HEIGHT);
         lastFormat = ScreenFrame::Format::None;
         return;
     }
-    const ptrdiff_t across = (SCREEN_WIDTH - 1) * frame.xStep;
-    const ptrdiff_t down = (SCREEN_HEIGHT - 1) * frame.yStep;
-    const ptrdiff_t lowest = std::min<ptrdiff_t>(across, 0) + std::min<ptrdiff_t>(down, 0);
-    const size_t span = static_cast<size_t>(std::abs(across) + std::abs(down) + 1);
     if (lastFormat != frame.format || lastXStep != frame.xStep || lastYStep != frame.yStep ||
         lastFrame.size() != span) {
         // A new layout: everything is taken and converted.
@@ -226,20 +230,22 @@ void SdlWindow::UpdateTexture(const ScreenFrame& frame) {
     // A frame usually changes a few rows (a cursor, a peg): the others are compared and left, and
     // each run of changed rows is converted in one go.
     int runStart = -1;
+    bool converted = true;
     for (int top = 0; top < SCREEN_HEIGHT; top += BAND_ROWS) {
         const int rows = std::min(BAND_ROWS, SCREEN_HEIGHT - top);
         const bool changed = TakeRows(frame, top, rows) || !compare;
         if (changed && runStart < 0) {
             runStart = top;
         } else if (!changed && runStart >= 0) {
-            ConvertIntoTexture(frame, runStart, top - runStart);
+            converted = ConvertIntoTexture(frame, runStart, top - runStart) && converted;
             runStart = -1;
         }
     }
     if (runStart >= 0) {
-        ConvertIntoTexture(frame, runStart, SCREEN_HEIGHT - runStart);
+        converted = ConvertIntoTexture(frame, runStart, SCREEN_HEIGHT - runStart) && converted;
     }
-    lastFormat = frame.format;
+    // Rows the texture could not take differ from the kept copy: the next frame is taken whole.
+    lastFormat = converted ? frame.format : ScreenFrame::Format::None;
     lastXStep = frame.xStep;
     lastYStep = frame.yStep;
 }
@@ -261,16 +267,17 @@ bool SdlWindow::TakeRows(const ScreenFrame& frame, int top, int rows) {
     return TakeRuns(origin, kept, start, frame.xStep, SCREEN_WIDTH, rows);
 }
 
-void SdlWindow::ConvertIntoTexture(const ScreenFrame& frame, int first, int count) {
+bool SdlWindow::ConvertIntoTexture(const ScreenFrame& frame, int first, int count) {
     const SDL_Rect rows{0, first, SCREEN_WIDTH, count};
     void* pixels = nullptr;
     int pitch = 0;
     // The texture's own memory (the software renderer's surface): nothing is copied after.
     if (SDL_LockTexture(texture, &rows, &pixels, &pitch) != 0) {
-        return;
+        return false;
     }
     ConvertScreenFrame(frame, static_cast<uint32_t*>(pixels), pitch / static_cast<int>(sizeof(uint32_t)), first, count);
     SDL_UnlockTexture(texture);
+    return true;
 }
 
 void SdlWindow::Redraw() {

@@ -72,8 +72,9 @@ private:
     // Rows top to top + rows - 1 of the frame compared with the kept copy, which takes them when
     // they differ; false when they are the same.
     bool TakeRows(const ScreenFrame& frame, int top, int rows);
-    // Converts rows first to first + count - 1 straight into the texture's memory.
-    void ConvertIntoTexture(const ScreenFrame& frame, int first, int count);
+    // Converts rows first to first + count - 1 straight into the texture's memory; false when
+    // the texture cannot be written.
+    bool ConvertIntoTexture(const ScreenFrame& frame, int first, int count);
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
