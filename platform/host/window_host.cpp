@@ -68,7 +68,7 @@ const SdlHostModule* LoadModule(const std::string& path, std::string& error) {
     }
     if (table->tableSize != EXPECTED.tableSize || table->optionsSize != EXPECTED.optionsSize ||
         table->hostEventSize != EXPECTED.hostEventSize || table->screenFrameSize != EXPECTED.screenFrameSize ||
-        table->create == nullptr) {
+        table->interfaceDigest != EXPECTED.interfaceDigest || table->create == nullptr) {
         error = "cannot load the window host " + path + ": it was built from other sources than this program";
         return nullptr;
     }

@@ -1,6 +1,7 @@
 // Shared objects in the window host module's place, each with one fault the program must refuse
 // with a clear line instead of running it: another interface version, the same version with
-// another layout, no table at all, and a table whose code needs a symbol nothing defines.
+// another layout or from other sources, no table at all, and a table whose code needs a symbol
+// nothing defines.
 #include <memory>
 #include <string>
 
@@ -25,6 +26,8 @@ constexpr SdlHostModule Faulty(SdlHostModule table) {
     table.version += 1;
 #elif defined(FIXTURE_OTHER_LAYOUT)
     table.optionsSize += 8;
+#elif defined(FIXTURE_OTHER_SOURCES)
+    table.interfaceDigest ^= 1;  // every size the same, as after a new virtual function in Host
 #elif defined(FIXTURE_UNRESOLVED)
     table.create = CreateFromNowhere;
 #endif

@@ -5,8 +5,8 @@
 - the module is looked for next to the program's own file (its real one, not a link to it) and
   in the installed place relative to it, never in the working folder or through the loader's
   search path;
-- a module that is missing, is no shared object, lacks its table, has another interface version
-  or layout, or needs a symbol nothing defines is refused in one line with exit code 1, before
+- a module that is missing, is no shared object, lacks its table, has another interface version,
+  layout or interface digest, or needs a symbol nothing defines is refused in one line with exit code 1, before
   anything of it runs.
 
     window_module_test.py --binary PROGRAM --source DIR --modules DIR
@@ -97,6 +97,7 @@ class WindowModuleTest(unittest.TestCase):
             ("no table", {"module": fixture("no_table")}, "it is not one (no COLVANTA_SDL_HOST_MODULE)"),
             ("another version", {"module": fixture("other_version")}, "it has interface 2, this program needs 1"),
             ("another layout", {"module": fixture("other_layout")}, "built from other sources than this program"),
+            ("other sources", {"module": fixture("other_sources")}, "built from other sources than this program"),
             ("an unresolved symbol", {"module": fixture("unresolved")}, "undefined symbol"),
         ]
         for name, files, expected in cases:

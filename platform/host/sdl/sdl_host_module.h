@@ -25,18 +25,19 @@ struct SdlHostOptions {
     WindowIcon icon;
 };
 
-// Raised whenever this table, the options or the Host interface changes in a way the sizes
-// below would not show.
+// Raised whenever this table, the options or the Host interface changes.
 constexpr uint32_t SDL_HOST_MODULE_VERSION = 1;
 
 // What the module exports, one table under one name. The version comes first so that a module of
-// any version can be told apart; the sizes catch a layout that changed without a new version.
+// any version can be told apart; the sizes, and the build's digest of the headers the two share
+// (COLVANTA_WINDOW_INTERFACE_DIGEST, from CMake), catch a module of other sources that kept it.
 struct SdlHostModule {
     uint32_t version;
     uint32_t tableSize;
     uint32_t optionsSize;
     uint32_t hostEventSize;
     uint32_t screenFrameSize;
+    uint64_t interfaceDigest;
     // Opens the window; null with a one-line reason in error when there is no display.
     std::unique_ptr<Host> (*create)(const SdlHostOptions& options, std::string& error);
 };
@@ -49,6 +50,7 @@ constexpr SdlHostModule SdlHostModuleLayout() {
     table.optionsSize = sizeof(SdlHostOptions);
     table.hostEventSize = sizeof(HostEvent);
     table.screenFrameSize = sizeof(ScreenFrame);
+    table.interfaceDigest = COLVANTA_WINDOW_INTERFACE_DIGEST;
     return table;
 }
 
