@@ -25,7 +25,7 @@ packages=(build-essential cmake ninja-build pkg-config git python3 fonts-dejavu-
           libsdl2-dev libfreetype-dev libstb-dev libx11-dev)
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format clang-tidy
-             libclang-rt-14-dev xvfb xdotool x11-utils openbox imagemagick python3-pil fonts-dejavu-extra)
+             libclang-rt-14-dev xvfb xdotool x11-utils openbox python3-pil fonts-dejavu-extra)
 fi
 # The package build (debian/) and the checks the tests make of the package; strace lets the
 # process benchmark count disk syncs.
