@@ -1,8 +1,9 @@
 #!/usr/bin/env node
 // The browser version in Debian's Chromium (playwright-core): its canvas after the same keys and
-// seed equals the headless program's shot pixel for pixel; a reload resumes a saved game; the
-// on-screen keypad works by touch on a phone-sized screen; a second visit plays offline; the
-// first visit stays within its size; and the console stays free of errors throughout.
+// seed equals the headless program's shot pixel for pixel; a reload resumes a saved game; a
+// second tab waits until the first is closed; the on-screen keypad works by touch on a phone-sized
+// screen; a second visit plays offline; the first visit stays within its size; and the console
+// stays free of errors throughout.
 //   node browser_test.js --site DIR --binary PATH_TO_COLVANTA
 'use strict';
 
@@ -255,6 +256,15 @@ function compare(actual, expected, what) {
                 (first % SCREEN_WIDTH) + ', ' + Math.floor(first / SCREEN_WIDTH) + '); both are in ' + kept);
 }
 
+// Waits until the page's last change has reached the browser's storage.
+async function written(page) {
+    const until = Date.now() + WAIT_MS;
+    while (await page.evaluate(() => Module.colvantaHost.writesPending())) {
+        assert.ok(Date.now() < until, 'the storage never finished writing');
+        await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+}
+
 function assertNoProblems(page) {
     assert.deepEqual(page.problems, [], 'the console had errors');
 }
@@ -311,17 +321,73 @@ test('a reload resumes the saved game', async () => {
     await start(page, server.base);
     await playAndCompare(page, played, 'keys', home);
     // The last move has reached the browser's storage; the reload is a kill, not a close.
-    const until = Date.now() + WAIT_MS;
-    while (await page.evaluate(() => Module.colvantaHost.writesPending())) {
-        assert.ok(Date.now() < until, 'the storage never finished writing');
-        await new Promise((resolve) => setTimeout(resolve, 20));
-    }
+    await written(page);
     await page.clock.resume();
     await page.reload();
     await loaded(page);
     await stopClock(page);
     await playAndCompare(page, ['key DOWN', 'key ACTION', 'key ACTION', 'key SOFT2'], 'keys', home);
     assertNoProblems(page);
+    await context.close();
+});
+
+test('a second tab waits, showing why, while the first plays on, and resumes its game once it closes', async () => {
+    const home = fs.mkdtempSync(path.join(scratch, 'home-'));
+    const context = await browser.newContext();
+    const first = await openPage(context);
+    await start(first, server.base);
+    const before = [...START_EASY, ...WRONG_ROW];
+    await playAndCompare(first, before);
+
+    const second = await openPage(context);
+    await second.clock.install();
+    await second.goto(server.base + '/?seed=' + SEED);
+    const notice = second.getByRole('status');
+    await notice.waitFor({state: 'visible', timeout: WAIT_MS});
+    assert.match(await notice.textContent(), /already open in another tab.*start here when that one is closed/);
+    // A key pressed while it waits reaches nothing: the game resumed below has not seen it.
+    await second.keyboard.press(KEYBOARD.ACTION);
+
+    // The first tab keeps playing and saving: the second reads what it saved last, not what it
+    // found when it opened.
+    await playAndCompare(first, [...WRONG_ROW, ...WRONG_ROW], 'keys', home, before);
+    const waiting = await second.evaluate(() => {
+        const screen = document.getElementById('screen');
+        const blank = document.createElement('canvas');
+        blank.width = screen.width;
+        blank.height = screen.height;
+        return {blank: screen.toDataURL() === blank.toDataURL(), started: Module.colvantaHost !== undefined};
+    });
+    assert.deepEqual(waiting, {blank: true, started: false}, 'the waiting tab runs nothing and draws nothing');
+    await written(first);
+    assertNoProblems(first);
+    await first.close();
+
+    await loaded(second);
+    await stopClock(second);
+    assert.equal(await second.locator('#notice').isHidden(), true, 'the notice goes when the game starts');
+    await playAndCompare(second, ['key DOWN', 'key ACTION', 'key ACTION', 'key SOFT2'], 'keys', home);
+    assertNoProblems(second);
+    await context.close();
+});
+
+test('a browser without Web Locks starts every tab as before, with one warning', async () => {
+    const context = await browser.newContext();
+    await context.addInitScript(() => delete Navigator.prototype.locks);
+    const title = headlessShots(['shot title']).title;
+    for (const which of ['first', 'second']) {
+        const page = await openPage(context);
+        const warnings = [];
+        page.on('console', (message) => {
+            if (message.type() === 'warning') {
+                warnings.push(message.text());
+            }
+        });
+        await start(page, server.base);
+        compare(await canvasPixels(page), title, which + ' tab');
+        assert.equal(warnings.filter((text) => /second tab/.test(text)).length, 1, JSON.stringify(warnings));
+        assertNoProblems(page);
+    }
     await context.close();
 });
 

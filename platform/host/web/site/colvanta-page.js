@@ -1,6 +1,7 @@
 // The page around the program: its command line from the address, the keyboard and the on-screen
 // keypad turned into handset keys, focus, the screen's whole-number scale, the phone's keyboard
-// for the name field, notices, and the service worker that keeps the site for offline play.
+// for the name field, notices, one running copy per home across tabs, and the service worker that
+// keeps the site for offline play.
 'use strict';
 
 // Handset key codes, as the desktop host sends them.
@@ -31,9 +32,17 @@ const SITE_KEPT_WAIT_MS = 15000;
 const REPEAT_DELAY_MS = 500;
 const REPEAT_INTERVAL_MS = 50;
 
+// The program's home folder, which web_host_pre.js keeps in IndexedDB.
+const HOME = '/colvanta';
+
+// One running copy per home, as on the desktop: every tab of the site shares the one home, and two
+// copies would each overwrite what the other saved. The page holds this lock for its whole life.
+const HOME_LOCK = 'colvanta home ' + HOME;
+const WAITING_TEXT = 'Colvanta is already open in another tab. It will start here when that one is closed.';
+
 const params = new URLSearchParams(location.search);
 const seed = params.get('seed');
-const args = ['--home', '/colvanta'];
+const args = ['--home', HOME];
 if (seed !== null) {
     args.push('--seed', seed);
 }
@@ -57,6 +66,12 @@ function showNotice(text) {
     const notice = document.getElementById('notice');
     notice.textContent = text;
     notice.hidden = false;
+}
+
+function hideNotice() {
+    const notice = document.getElementById('notice');
+    notice.hidden = true;
+    notice.textContent = '';
 }
 
 function send(kind, key, ch, x, y, wheel) {
@@ -306,8 +321,42 @@ document.addEventListener('DOMContentLoaded', () => {
     setKeypadShown(matchMedia('(any-pointer: coarse)').matches || !matchMedia('(any-pointer: fine)').matches);
     new ResizeObserver(fitScreen).observe(document.getElementById('stage'));
     window.addEventListener('resize', fitScreen);
-    whenSiteKept().then(loadProgram);
+    whenSiteKept().then(whenHomeHeld).then(loadProgram);
 });
+
+// Resolves once this page holds the home's lock, which it then keeps until it goes. While another
+// tab holds it the page says so and waits in line; the program is loaded only afterwards, so it
+// reads the home as the other tab left it, and keys pressed meanwhile reach nothing. A browser
+// without Web Locks (or one that refuses them here) starts at once, as before.
+function whenHomeHeld() {
+    return new Promise((resolve) => {
+        const withoutLock = (why) => {
+            console.warn('Colvanta cannot keep a second tab from running beside this one: ' + why);
+            hideNotice();
+            resolve();
+        };
+        if (!navigator.locks) {
+            withoutLock('this browser has no Web Locks.');
+            return;
+        }
+        const hold = () => {
+            resolve();
+            return new Promise(() => {});  // never settles: the lock goes with the page
+        };
+        const refused = (error) => withoutLock(String(error && error.message || error));
+        navigator.locks.request(HOME_LOCK, {ifAvailable: true}, (lock) => {
+            if (lock) {
+                return hold();
+            }
+            showNotice(WAITING_TEXT);
+            navigator.locks.request(HOME_LOCK, () => {
+                hideNotice();
+                return hold();
+            }).catch(refused);
+            return null;
+        }).catch(refused);
+    });
+}
 
 function loadProgram() {
     const script = document.createElement('script');
