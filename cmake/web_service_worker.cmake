@@ -1,12 +1,15 @@
 # cmake -DSITE=DIR -DTEMPLATE=sw.js.in -P web_service_worker.cmake: writes DIR/sw.js with the
-# digest of the site's files in its cache name.
+# site's files as the list it keeps and their digest in its cache name, so the two cannot differ.
 file(GLOB files ${SITE}/*)
 list(REMOVE_ITEM files ${SITE}/sw.js)
 list(SORT files)
 set(digests "")
+set(COLVANTA_SITE_FILES "'./'")
 foreach(file IN LISTS files)
   file(SHA256 ${file} digest)
   string(APPEND digests "${digest}\n")
+  get_filename_component(name ${file} NAME)
+  string(APPEND COLVANTA_SITE_FILES ", '${name}'")
 endforeach()
 string(SHA256 COLVANTA_SITE_DIGEST "${digests}")
 string(SUBSTRING ${COLVANTA_SITE_DIGEST} 0 16 COLVANTA_SITE_DIGEST)

@@ -12,6 +12,7 @@ const TYPES = {
 };
 
 function startServer(root) {
+    const base = path.resolve(root);  // a site given relative to the working folder too
     let sent = 0;
     const sockets = new Set();
     const server = http.createServer((request, response) => {
@@ -19,8 +20,8 @@ function startServer(root) {
         if (name.endsWith('/')) {
             name += 'index.html';
         }
-        const file = path.join(root, path.normalize(name));
-        if (!file.startsWith(path.resolve(root) + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+        const file = path.join(base, path.normalize(name));
+        if (!file.startsWith(base + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
             response.writeHead(404, {'Content-Type': 'text/plain'});
             response.end('not found');
             return;

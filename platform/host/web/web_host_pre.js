@@ -26,7 +26,7 @@ Module.colvantaHost = (function () {
     let writing = false;
     let writeAgain = false;
     let noticeGiven = false;
-    const counts = {frames: 0, idles: 0, saves: 0, keyDowns: 0};
+    const counts = {frames: 0, keyDowns: 0};  // for the page and automation
     const idleWaiters = [];
     let idleNow = false;  // the program waits with nothing queued
 
@@ -135,6 +135,10 @@ Module.colvantaHost = (function () {
             changed.forEach((name) => objects.put(FS.readFile(HOME + '/' + name), name));
             gone.forEach((name) => objects.delete(name));
         } catch (error) {
+            // Puts queued before the one that threw must not commit on their own.
+            if (transaction) {
+                transaction.abort();
+            }
             storageRefused();
             return;
         }
@@ -142,16 +146,14 @@ Module.colvantaHost = (function () {
         transaction.oncomplete = () => {
             writing = false;
             stored = now;
-            counts.saves++;
             if (writeAgain) {
                 writeAgain = false;
                 persist();
             }
         };
-        transaction.onabort = transaction.onerror = (event) => {
-            if (event) {
-                event.preventDefault();
-            }
+        // A failed request aborts the whole transaction (nothing of it is kept), so what is stored
+        // stays the last whole state and the next write tries every change again.
+        transaction.onabort = transaction.onerror = () => {
             if (!writing) {
                 return;
             }
@@ -209,7 +211,6 @@ Module.colvantaHost = (function () {
     }
 
     function idle() {
-        counts.idles++;
         idleNow = true;
         while (idleWaiters.length > 0) {
             idleWaiters.shift()();
@@ -308,9 +309,8 @@ Module.colvantaHost = (function () {
     }
 
     const host = {
-        EVENT, HOME, counts, onNotice: null,
+        counts, onNotice: null,
         load, persist, takeEvent, waitForEvent, push, idle, whenIdle, show, unlockAudio, play, bringToFront, ended, typing,
-        queued: () => queue.length,
         writesPending: () => writing || writeAgain,
     };
     return host;

@@ -20,8 +20,6 @@ const KEYBOARD = {
     Enter: 'ACTION', ' ': 'ACTION', F1: 'SOFT1', F2: 'SOFT2', Escape: 'BACK', Backspace: 'BACK',
     '*': 'STAR', F8: 'STAR', '#': 'POUND', F9: 'POUND',
 };
-const NUMPAD = {NumpadEnter: 'ACTION', NumpadMultiply: 'STAR'};
-
 const SCREEN_WIDTH = 176;
 const SCREEN_HEIGHT = 220;
 
@@ -91,9 +89,8 @@ function unlockAudio() {
 const heldKeys = new Map();  // KeyboardEvent.code -> handset key
 
 function handsetKeyFor(event) {
-    if (NUMPAD[event.code]) {
-        return KEY[NUMPAD[event.code]];
-    }
+    // The numpad's digits by position, so that they work with Num Lock off too; its Enter and *
+    // come as the keys 'Enter' and '*'.
     if (/^Numpad[0-9]$/.test(event.code)) {
         return KEY[event.code.slice(6)];
     }
