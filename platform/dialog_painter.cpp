@@ -155,7 +155,7 @@ void DialogManager::PaintControl(Canvas& canvas, Control& control) {
                               control.picture.width, rect.left, rect.top);
             break;
         case ControlKind::Bitmap:
-            // Shrunk to fit when it was loaded; centred in what room is left.
+            // At its own size; the control is at least that large, so it is centred in any room left.
             canvas.BlendImage(control.picture.pixels.data(), control.picture.width, control.picture.height,
                               control.picture.width, rect.left + (width - control.picture.width) / 2,
                               rect.top + (height - control.picture.height) / 2);

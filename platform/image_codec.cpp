@@ -122,30 +122,6 @@ ArgbImage FromRgba(const uint8_t* rgba, int width, int height) {
     return image;
 }
 
-// The source pixels one target pixel covers along an axis, from `first` on, each weighed by how
-// much of it lies under the target pixel. The axis is counted as source * target units long, so
-// every weight is a whole number and a target pixel's weights add up to `source`.
-struct Span {
-    int64_t first = 0;
-    std::vector<int64_t> weights;
-};
-
-std::vector<Span> Spans(int source, int target) {
-    std::vector<Span> spans(static_cast<size_t>(target));
-    for (int64_t t = 0; t < target; ++t) {
-        // The target pixel covers [t * source, (t + 1) * source); source pixel s covers
-        // [s * target, (s + 1) * target).
-        const int64_t start = t * source;
-        const int64_t end = start + source;
-        Span& span = spans[static_cast<size_t>(t)];
-        span.first = start / target;
-        for (int64_t s = span.first; s * target < end; ++s) {
-            span.weights.push_back(std::min(end, (s + 1) * target) - std::max(start, s * target));
-        }
-    }
-    return spans;
-}
-
 ArgbImage DecodeWithStb(std::span<const uint8_t> file) {
     if (file.size() > INT_MAX) {
         return {};
@@ -313,49 +289,6 @@ ArgbImage DecodeIconImage(std::span<const uint8_t> image) {
         }
     }
     return decoded;
-}
-
-ArgbImage ScaleImage(const ArgbImage& source, int width, int height) {
-    if (source.Empty() || width < 1 || height < 1 || static_cast<int64_t>(width) * height > MOST_PIXELS) {
-        return {};
-    }
-    const std::vector<Span> across = Spans(source.width, width);
-    const std::vector<Span> down = Spans(source.height, height);
-    // Each picture pixel covers source.width x source.height units of a target pixel's area.
-    const int64_t area = static_cast<int64_t>(source.width) * source.height;
-    ArgbImage scaled;
-    scaled.width = width;
-    scaled.height = height;
-    scaled.pixels.resize(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            int64_t alpha = 0;
-            int64_t red = 0;
-            int64_t green = 0;
-            int64_t blue = 0;
-            for (int64_t sy = down[y].first; sy < down[y].first + static_cast<int64_t>(down[y].weights.size()); ++sy) {
-                for (int64_t sx = across[x].first;
-                     sx < across[x].first + static_cast<int64_t>(across[x].weights.size()); ++sx) {
-                    const uint32_t pixel = source.pixels[static_cast<size_t>(sy * source.width + sx)];
-                    const int64_t weight = down[y].weights[static_cast<size_t>(sy - down[y].first)] *
-                                           across[x].weights[static_cast<size_t>(sx - across[x].first)] *
-                                           static_cast<int64_t>(pixel >> 24);
-                    alpha += weight;
-                    red += weight * ((pixel >> 16) & 0xFF);
-                    green += weight * ((pixel >> 8) & 0xFF);
-                    blue += weight * (pixel & 0xFF);
-                }
-            }
-            uint32_t out = static_cast<uint32_t>((alpha + area / 2) / area) << 24;
-            if (alpha > 0) {
-                out |= static_cast<uint32_t>((red + alpha / 2) / alpha) << 16 |
-                       static_cast<uint32_t>((green + alpha / 2) / alpha) << 8 |
-                       static_cast<uint32_t>((blue + alpha / 2) / alpha);
-            }
-            scaled.pixels[static_cast<size_t>(y) * width + x] = out;
-        }
-    }
-    return scaled;
 }
 
 std::vector<uint8_t> EncodePng(const uint32_t* pixels, int width, int height, bool alpha) {

@@ -1,5 +1,5 @@
 // Pictures in and out of files, the same on every host: BMP files and the images of icon files
-// decoded, pictures scaled, screen images encoded as PNG. The decoding and encoding are stb's;
+// decoded, screen images encoded as PNG. The decoding and encoding are stb's;
 // what is checked here is what stb takes on trust (a file cut short, a palette index past the
 // palette), so that a damaged file is refused instead of half read.
 #pragma once
@@ -39,12 +39,6 @@ std::vector<IconEntry> ReadIconDirectory(std::span<const uint8_t> file);
 // An icon image: a DIB with its transparency mask applied (a 32-bit image with an alpha channel
 // keeps its own alpha), or a PNG. Empty when it cannot be decoded.
 ArgbImage DecodeIconImage(std::span<const uint8_t> image);
-
-// The picture scaled to width x height, each pixel the average of the area it covers in whole-number
-// arithmetic, with transparent pixels weighing nothing in its colour; empty for an empty picture or
-// a size below 1. (stb's resizer is not used: the version Debian has stops on an assertion for some
-// sizes, and an average needs no filter.)
-ArgbImage ScaleImage(const ArgbImage& source, int width, int height);
 
 // An 8-bit PNG of width x height pixels, top row first: RGB from 0x00RRGGBB, or with alpha RGBA
 // from 0xAARRGGBB. Empty when it cannot be made.

@@ -1,6 +1,6 @@
 // Pictures in and out of files: BMP shapes decoded to their colours, damaged BMP files refused
-// whole, icon images with their masks or their own alpha, scaling that gives transparent pixels no
-// weight, and PNG written and read back.
+// whole, icon images with their masks or their own alpha, and PNG written, read back and refused
+// when damaged.
 #include "platform/image_codec.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -253,55 +252,6 @@ TEST(IconTest, DamagedImagesGiveNothing) {
     for (const std::string& damaged : cases) {
         EXPECT_TRUE(DecodeIconImage(Bytes(damaged)).Empty()) << damaged.size();
     }
-}
-
-TEST(ScaleTest, AnEvenColourStaysExactAtEverySize) {
-    // Weights that do not add up to the whole would darken or lighten some rows or columns. The
-    // sizes include the help picture and a large icon fitted into their controls.
-    const struct {
-        int fromWidth, fromHeight, toWidth, toHeight;
-    } cases[] = {{140, 104, 126, 94}, {140, 104, 100, 74}, {32, 32, 28, 28}, {32, 32, 1, 1},
-                 {7, 3, 5, 2},        {3, 7, 3, 1},        {2, 2, 5, 5},     {1304, 3, 1000, 2}};
-    for (const auto& c : cases) {
-        const ArgbImage source{c.fromWidth, c.fromHeight,
-                               std::vector<uint32_t>(static_cast<size_t>(c.fromWidth) * c.fromHeight, 0xFF336699)};
-        const ArgbImage scaled = ScaleImage(source, c.toWidth, c.toHeight);
-        ASSERT_EQ(scaled.width, c.toWidth);
-        ASSERT_EQ(scaled.height, c.toHeight);
-        EXPECT_EQ(scaled.pixels, std::vector<uint32_t>(static_cast<size_t>(c.toWidth) * c.toHeight, 0xFF336699))
-            << c.fromWidth << "x" << c.fromHeight << " to " << c.toWidth << "x" << c.toHeight;
-    }
-}
-
-TEST(ScaleTest, EachPixelIsTheAverageOfWhatItCovers) {
-    // 4 x 1 to 3 x 1: the first pixel covers three quarters of pixel 0 and a quarter of pixel 1,
-    // the middle one half of pixel 1 and half of pixel 2, the last a quarter of 2 and all but a
-    // quarter of 3.
-    const ArgbImage source{4, 1, {0xFF000000, 0xFF0000F0, 0xFF00F000, 0xFFF00000}};
-    const ArgbImage scaled = ScaleImage(source, 3, 1);
-    const std::vector<uint32_t> expected = {0xFF00003C, 0xFF007878, 0xFFB43C00};
-    EXPECT_EQ(scaled.pixels, expected);
-}
-
-TEST(ScaleTest, TransparentPixelsAddNoColour) {
-    // Left half clear black, right half opaque red: shrunk, no pixel turns dark red.
-    std::vector<uint32_t> pixels(8 * 8);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] = i % 8 < 4 ? 0x00000000 : 0xFFFF0000;
-    }
-    const ArgbImage scaled = ScaleImage({8, 8, pixels}, 3, 3);
-    ASSERT_EQ(scaled.width, 3);
-    ASSERT_EQ(scaled.height, 3);
-    for (int y = 0; y < 3; ++y) {
-        EXPECT_EQ(scaled.pixels[static_cast<size_t>(y) * 3] >> 24, 0u);
-        EXPECT_EQ(scaled.pixels[static_cast<size_t>(y) * 3 + 2], 0xFFFF0000);
-        const uint32_t middle = scaled.pixels[static_cast<size_t>(y) * 3 + 1];
-        EXPECT_GT(middle >> 24, 0u);
-        EXPECT_LT(middle >> 24, 255u);
-        EXPECT_EQ(middle & 0xFFFFFF, 0xFF0000u);
-    }
-    EXPECT_TRUE(ScaleImage({}, 3, 3).Empty());
-    EXPECT_TRUE(ScaleImage({8, 8, pixels}, 0, 3).Empty());
 }
 
 TEST(PngTest, WritesWhatReadsBack) {
