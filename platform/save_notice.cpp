@@ -43,17 +43,22 @@ bool SaveNotice::Paint(ScreenImage& screen, uint64_t now) {
     if (now - shownAt >= SHOWN_MS) {
         return false;
     }
-    TextRenderer text;
-    if (!text.Open()) {
-        return false;
+    if (strip.empty()) {
+        // Drawn once and kept: the notice stays for many frames, and drawing its text would open
+        // the font again for each.
+        TextRenderer text;
+        if (!text.Open()) {
+            return false;
+        }
+        std::u16string second(reason.begin(), reason.end());  // strerror's text is plain ASCII
+        const int height = 2 * text.LineHeight() + 2 * MARGIN;
+        Canvas canvas(ScreenImage::WIDTH, height);
+        canvas.Fill(BACKGROUND);
+        text.Draw(canvas, MARGIN, MARGIN, FIRST_LINE, INK);
+        text.Draw(canvas, MARGIN, MARGIN + text.LineHeight(), second, INK);
+        strip.assign(canvas.Pixels(), canvas.Pixels() + static_cast<size_t>(ScreenImage::WIDTH) * height);
     }
-    std::u16string second(reason.begin(), reason.end());  // strerror's text is plain ASCII
-    const int height = 2 * text.LineHeight() + 2 * MARGIN;
-    Canvas strip(ScreenImage::WIDTH, height);
-    strip.Fill(BACKGROUND);
-    text.Draw(strip, MARGIN, MARGIN, FIRST_LINE, INK);
-    text.Draw(strip, MARGIN, MARGIN + text.LineHeight(), second, INK);
-    std::memcpy(screen.Pixels(), strip.Pixels(), sizeof(uint32_t) * ScreenImage::WIDTH * height);
+    std::memcpy(screen.Pixels(), strip.data(), sizeof(uint32_t) * strip.size());
     return true;
 }
 

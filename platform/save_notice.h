@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class ScreenImage;
 class Trace;
@@ -33,6 +34,7 @@ private:
     std::string reason;  // the error of the first failure, as the system words it
     bool shown = false;
     uint64_t shownAt = 0;
+    std::vector<uint32_t> strip;  // the notice's rows as drawn at its first showing
 };
 
 // Tells the platform in force that a save failed (nothing when there is none).
