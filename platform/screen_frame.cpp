@@ -17,8 +17,8 @@ constexpr int WIDTH = ScreenFrame::WIDTH;
 constexpr int HEIGHT = ScreenFrame::HEIGHT;
 // Rows of the picture filled together when the frame's rows are not runs (the rotated layout):
 // one pass over the frame's memory then writes this many picture rows side by side, so neither
-// side is walked across with a large stride. Eight 16-bit pixels of a column fill one register.
-constexpr int BAND = 8;
+// side is walked across with a large stride.
+constexpr int BAND = ScreenFrame::BAND_ROWS;
 
 // Rows first to end - 1 of the picture, written from out (row first) on.
 struct RowRange {

@@ -13,6 +13,10 @@ struct ScreenFrame {
     enum class Format { None, Rgb565, Rgb555, Xrgb8888 };
     static constexpr int WIDTH = SCREEN_WIDTH;
     static constexpr int HEIGHT = SCREEN_HEIGHT;
+    // Rows converted together where a frame's rows are not runs in memory (the rotated layout):
+    // a column's eight 16-bit pixels then fill one register. Hosts that compare frames use the
+    // same bands.
+    static constexpr int BAND_ROWS = 8;
 
     Format format = Format::None;  // None: nothing to show
     const void* origin = nullptr;  // pixel (0, 0)

@@ -15,9 +15,9 @@ namespace {
 // Room kept for the title bar and frame the desktop adds around the window, which SDL cannot
 // tell before the window is shown.
 constexpr int DECORATION_ALLOWANCE = 48;
-// Rows compared together. Where a frame's rows are not runs in memory (the rotated layout), a
-// column's pixels of these rows are one run. Eight match the conversion's bands.
-constexpr int BAND_ROWS = 8;
+// Rows compared together, the conversion's bands. Where a frame's rows are not runs in memory
+// (the rotated layout), a column's pixels of these rows are one run.
+constexpr int BAND_ROWS = ScreenFrame::BAND_ROWS;
 // The most 16-bit pixels the kept copy of a frame's memory may span: four screens' worth.
 constexpr size_t MAX_KEPT_SPAN = 4 * static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT;
 
