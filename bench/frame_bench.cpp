@@ -69,14 +69,18 @@ public:
         event = HostEvent();
         event.kind = (eventsLeft & 1) != 0 ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp;
         // Up and down in turn, so the cursor stays near where it started.
-        event.key = (eventsLeft & 2) != 0 ? VK_UP : VK_DOWN;
+        event.key = up ? VK_UP : VK_DOWN;
         return true;
     }
-    // One press and its release.
-    void QueuePress() { eventsLeft = 2; }
+    // One press and its release, of the other key than the last.
+    void QueuePress() {
+        eventsLeft = 2;
+        up = !up;
+    }
 
 private:
     int eventsLeft = 0;
+    bool up = false;
 };
 
 // The program running on the headless host in a private home folder, its screen built, for the
