@@ -112,7 +112,7 @@ class Window:
         self.process = subprocess.Popen(
             [binary, "--home", home, "--seed", str(SEED), "--scale", str(SCALE), "--trace", trace],
             env=xvfb.env(**env), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        self.id = xvfb.find_window("Colvanta")
+        self.id = xvfb.find_window("Colvanta", timeout=60)  # the first window of a loaded machine can be slow
         self.x = dx.X11(xvfb.display) if self.id else None
         self.left = self.top = 0
 

@@ -38,7 +38,8 @@ std::string Describe(const HostEvent& event) {
         case HostEvent::Kind::PointerUp:
             return "release " + std::to_string(event.x) + "," + std::to_string(event.y);
         case HostEvent::Kind::Wheel:
-            return "wheel " + std::to_string(event.wheel);
+            return "wheel " + std::to_string(event.wheel) + " at " + std::to_string(event.x) + "," +
+                   std::to_string(event.y);
     }
     return "?";
 }
@@ -451,7 +452,7 @@ TEST_F(SdlHostTest, TheWheelTurnsWhereTheMouseIs) {
     event.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling: the same turn, reversed
     SDL_PushEvent(&event);
     std::vector<std::string> seen = Drain();
-    EXPECT_EQ(seen, (std::vector<std::string>{"wheel 2", "wheel -1"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"wheel 2 at 50,100", "wheel -1 at 50,100"}));
 }
 
 // The window shows a 16-bit frame exactly as the headless host's shot picture has it, in every
