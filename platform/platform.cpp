@@ -14,6 +14,7 @@
 #include "platform/resource_store.h"
 #include "platform/save_notice.h"
 #include "platform/sound_player.h"
+#include "platform/speech_output.h"
 #include "platform/trace.h"
 #include "platform/window_manager.h"
 
@@ -88,6 +89,7 @@ Platform::Platform(Host& machine, const PlatformConfig& settings) : host(machine
     display = std::make_unique<Display>(host, *trace, config.display);
     display->SetNotice(saves.get());
     sound = std::make_unique<SoundPlayer>(host, *trace, *resources);
+    speech = std::make_unique<SpeechOutput>(host, *trace);
     windows = std::make_unique<WindowManager>(host, *trace, *display, config.instance);
     dialogs = std::make_unique<DialogManager>(*windows, *display, *resources, *trace);
     random = std::make_unique<RandomSource>(config.seed, config.random);
@@ -106,6 +108,7 @@ Platform::~Platform() {
     random.reset();
     dialogs.reset();
     windows.reset();
+    speech.reset();
     sound.reset();
     display.reset();
     registry.reset();

@@ -23,6 +23,7 @@ class Display;
 class ResourceStore;
 class RegistryStore;
 class SoundPlayer;
+class SpeechOutput;
 class RandomSource;
 class InstanceLock;
 class SaveNotice;
@@ -78,6 +79,7 @@ public:
     RegistryStore& Registry() { return *registry; }
     SaveNotice& Saves() { return *saves; }
     SoundPlayer& Sound() { return *sound; }
+    SpeechOutput& Speech() { return *speech; }
     RandomSource& GetRandom() { return *random; }
 
 private:
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<RegistryStore> registry;
     std::unique_ptr<Display> display;
     std::unique_ptr<SoundPlayer> sound;
+    std::unique_ptr<SpeechOutput> speech;
     std::unique_ptr<WindowManager> windows;
     std::unique_ptr<DialogManager> dialogs;
     std::unique_ptr<RandomSource> random;

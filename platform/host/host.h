@@ -10,6 +10,10 @@
 
 constexpr uint64_t HOST_NO_DEADLINE = UINT64_MAX;
 
+// How a spoken sentence is to be told: politely after what the player is doing, or at once as an
+// alert (a game won or lost).
+enum class SpeechUrgency { Polite, Alert };
+
 struct HostEvent {
     enum class Kind {
         KeyDown,   // key: a virtual key code of the handset keypad
@@ -67,6 +71,10 @@ public:
 
     // Starts playing a complete RIFF WAVE file, replacing any sound that plays; silent if it cannot.
     virtual void PlayWave(const uint8_t* data, size_t size) = 0;
+
+    // Says one sentence (UTF-8, one line), dropping any sentence still being said: a new one is
+    // what the player needs now. A host without a voice says nothing.
+    virtual void Speak(const std::string& /*text*/, SpeechUrgency /*urgency*/) {}
 
     // Brings the window to the front (restored if minimised); nothing where there is no window.
     virtual void BringToFront() = 0;
