@@ -24,6 +24,14 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
     return dialogs != nullptr ? dialogs->End(dialog, result) : FALSE;
 }
 
+int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL /*redraw*/) {
+    DialogManager* dialogs = Dialogs();
+    if (dialogs == nullptr || info == nullptr || bar != SB_VERT || (info->fMask & SIF_RANGE) == 0) {
+        return 0;
+    }
+    return dialogs->SetPageHeight(window, info->nMax - info->nMin + 1);
+}
+
 BOOL SHInitDialog(SHINITDLGINFO* info) {
     DialogManager* dialogs = Dialogs();
     return dialogs != nullptr && info != nullptr ? dialogs->InitDialog(*info) : FALSE;

@@ -42,6 +42,23 @@ constexpr UINT SHCMBM_OVERRIDEKEY = WM_USER + 403;
 constexpr LPARAM SHMBOF_NODEFAULT = 0x00000001;
 constexpr LPARAM SHMBOF_NOTIFY = 0x00000002;
 
+// A dialog that draws its own page tells how tall the page is with the range of its vertical
+// scroll bar (nMax + 1 pixels from nMin 0); a page taller than the dialog then scrolls as one made
+// of controls does (Up, Down, dragging, the wheel), when its template has WS_VSCROLL.
+constexpr int SB_VERT = 1;
+constexpr UINT SIF_RANGE = 0x0001;
+struct SCROLLINFO {
+    UINT cbSize;
+    UINT fMask;
+    int nMin;
+    int nMax;
+    UINT nPage;
+    int nPos;
+    int nTrackPos;
+};
+// The position the page is scrolled to now; 0 for a window that is no open dialog.
+int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw);
+
 BOOL SHInitDialog(SHINITDLGINFO* info);
 BOOL SHCreateMenuBar(SHMENUBARINFO* info);
 void SHSendBackToFocusWindow(UINT message, WPARAM wParam, LPARAM lParam);

@@ -112,9 +112,9 @@ void DialogManager::MakeRoomForPictures(Dialog& dialog) {
 void DialogManager::LayOut(Dialog& dialog, const RECT& client) {
     dialog.client = client;
     windows.Move(dialog.window, client.left, client.top, client.right - client.left, client.bottom - client.top, TRUE);
-    // The page is as tall as the template (with the room its pictures took) or its lowest
-    // control, whichever reaches further.
-    int content = DialogUnitsToY(dialog.layout.height) + dialog.pictureRoom;
+    // The page is as tall as the template (with the room its pictures took), its lowest control
+    // or the page the dialog draws itself, whichever reaches furthest.
+    int content = std::max(DialogUnitsToY(dialog.layout.height) + dialog.pictureRoom, dialog.pageHeight);
     for (const auto& [handle, control] : controls) {
         if (control->dialog == dialog.window) {
             content = std::max(content, static_cast<int>(control->rect.bottom));

@@ -356,6 +356,17 @@ void DialogManager::SendCommand(Dialog& dialog, int command) {
     windows.Send(dialog.window, WM_COMMAND, static_cast<WPARAM>(static_cast<WORD>(command)), 0);
 }
 
+int DialogManager::SetPageHeight(HWND window, int height) {
+    Dialog* dialog = FindDialog(window);
+    if (dialog == nullptr) {
+        return 0;
+    }
+    dialog->pageHeight = std::max(height, 0);
+    // Laid out again where it stands: the page's height and the scroll kept within it.
+    LayOut(*dialog, dialog->client);
+    return dialog->scroll;
+}
+
 void DialogManager::Scroll(Dialog& dialog, int lines) {
     ScrollTo(dialog, dialog.scroll + lines * std::max(text.LineHeight(), 1));
 }

@@ -12,6 +12,7 @@
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
 #include "platform/edit_text.h"
+#include "platform/gdi.h"
 #include "platform/image_codec.h"
 #include "platform/soft_key_bar.h"
 #include "platform/text_renderer.h"
@@ -49,6 +50,11 @@ public:
     // GDI text into the dialog that is being painted; nothing happens outside a dialog's paint.
     int DrawText(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format);
     BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT length);
+    // SetDIBitsToDevice into the dialog that is being painted.
+    int DrawBits(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY, UINT startScan, UINT lines,
+                 const void* bits, const BITMAPINFO& info);
+    // The height of a page the dialog draws itself (SetScrollInfo); the scroll position after it.
+    int SetPageHeight(HWND dialog, int height);
 
     // What tests and the hosts look at.
     HWND ActiveDialog() const;  // the innermost open dialog, or none
@@ -96,6 +102,7 @@ private:
         RECT client{};  // the client area on the screen
         int contentHeight = 0;
         int pictureRoom = 0;  // how much taller the page is for pictures drawn at their own size
+        int pageHeight = 0;   // the page the dialog draws itself, as its scroll range gives it
         int scroll = 0;
         HWND menuBar = nullptr;
         SoftKeyBar bar;

@@ -6,6 +6,7 @@
 #include "platform/dialog_manager.h"
 #include "platform/display.h"
 #include "platform/gdi.h"
+#include "platform/screen_frame.h"
 #include "platform/screen_image.h"
 #include "platform/window_manager.h"
 
@@ -324,6 +325,39 @@ int DialogManager::DrawText(HDC dc, LPCWSTR value, int length, RECT* rect, UINT 
     }
     canvas.SetClip(outer);
     return height;
+}
+
+int DialogManager::DrawBits(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY, UINT startScan,
+                            UINT lines, const void* bits, const BITMAPINFO& info) {
+    Dialog* dialog = FindDialog(windows.DcWindow(dc));
+    const BITMAPINFOHEADER& header = info.bmiHeader;
+    if (dialog == nullptr || dialog->canvas == nullptr || header.biBitCount != 16 ||
+        header.biCompression != BI_BITFIELDS || header.biWidth <= 0 || header.biHeight == 0) {
+        return 0;
+    }
+    const bool is565 = info.bmiColors[0] == 0xF800 && info.bmiColors[1] == 0x07E0 && info.bmiColors[2] == 0x001F;
+    const bool is555 = info.bmiColors[0] == 0x7C00 && info.bmiColors[1] == 0x03E0 && info.bmiColors[2] == 0x001F;
+    const LONG rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    // The game hands whole bitmaps; a band of rows would need its own row numbering.
+    if ((!is565 && !is555) || startScan != 0 || lines != static_cast<UINT>(rows) || sourceX < 0 || sourceY < 0 ||
+        sourceX + static_cast<int64_t>(width) > header.biWidth || sourceY + static_cast<int64_t>(height) > rows) {
+        return 0;
+    }
+    const size_t pitch = ((static_cast<size_t>(header.biWidth) * 2 + 3) / 4) * 2;  // in 16-bit pixels
+    const auto* pixels = static_cast<const uint16_t*>(bits);
+    std::vector<uint32_t> argb(static_cast<size_t>(width) * height);
+    for (DWORD row = 0; row < height; ++row) {
+        const LONG from = sourceY + static_cast<LONG>(row);
+        const uint16_t* source = pixels + pitch * static_cast<size_t>(header.biHeight < 0 ? from : rows - 1 - from);
+        for (DWORD column = 0; column < width; ++column) {
+            const uint16_t pixel = source[sourceX + static_cast<int>(column)];
+            const uint32_t rgb = is565 ? Rgb565ToPicture(pixel) : Rgb555ToPicture(pixel);
+            argb[static_cast<size_t>(row) * width + column] = 0xFF000000U | rgb;
+        }
+    }
+    dialog->canvas->BlendImage(argb.data(), static_cast<int>(width), static_cast<int>(height), static_cast<int>(width),
+                               x, y);
+    return static_cast<int>(height);
 }
 
 BOOL DialogManager::ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR value, UINT length) {
