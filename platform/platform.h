@@ -27,6 +27,7 @@ class SpeechOutput;
 class RandomSource;
 class InstanceLock;
 class SaveNotice;
+class SettingsFile;
 
 enum class DisplayMode { Rgb565, Rgb555, Rotated, Bpp8 };
 
@@ -41,6 +42,8 @@ struct PlatformConfig {
     std::optional<std::span<const EmbeddedResource>> resources;
     // The single-instance lock of the home folder (not owned); unset: no other process is looked for.
     InstanceLock* instance = nullptr;
+    // The home's settings file, loaded (not owned); unset: nothing is remembered between starts.
+    SettingsFile* settings = nullptr;
 };
 
 // Creates the folder (and missing parents) owner-only when it is missing. False, with a one-line

@@ -19,6 +19,8 @@
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
 #include "platform/resource_export.h"
+#include "platform/save_notice.h"
+#include "platform/settings_file.h"
 #include "platform/trace.h"
 #include "platform/window.h"
 #include "platform/window_manager.h"
@@ -140,6 +142,15 @@ int main(int argc, char** argv) {
                       "; another copy running on this home folder would not be noticed";
         Warn(lockWarning);
     }
+    // Only the copy that holds the home reads and writes its settings.
+    SettingsFile settings(home);
+    std::string settingsWarning;
+    if (first) {
+        settings.Load(settingsWarning);
+        if (!settingsWarning.empty()) {
+            Warn(settingsWarning);
+        }
+    }
     std::unique_ptr<Host> host;
     HeadlessHost* headless = nullptr;
     if (!first) {
@@ -178,18 +189,22 @@ int main(int argc, char** argv) {
     config.display = options.display;
     config.trace = trace;
     config.instance = &instance;
+    config.settings = first ? &settings : nullptr;
     int code = 0;
     int traceError = 0;
     {
         Platform platform(*host, config);
         signals.Watch([&platform] { platform.Windows().RequestClose(); });
         WCHAR commandLine[1] = {0};
-        for (const std::string* warning : {&homeWarning, &lockWarning}) {
+        for (const std::string* warning : {&homeWarning, &lockWarning, &settingsWarning}) {
             if (!warning->empty()) {
                 platform.GetTrace().Line("warning %s", warning->c_str());
             }
         }
         code = WinMain(Platform::ProgramInstance(), nullptr, commandLine, SW_SHOW);
+        if (first && !settings.Save()) {
+            NoteSaveFailure(settings.Path(), errno);
+        }
         if (headless != nullptr && headless->ScriptFailed()) {
             code = 2;
         }

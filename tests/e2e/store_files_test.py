@@ -106,6 +106,24 @@ class StoreFilesTest(unittest.TestCase):
         self.assertEqual(self.read("registry.reg.bad-1"), b"kept from before")
         self.assertIn(GAME_SECTION, registry_sections(self.file("registry.reg")))
 
+    def test_a_damaged_settings_file_is_said_once_and_kept_aside(self):
+        damaged = b"window-scale=3\n\xff\xfe no setting\n"
+        self.write("settings.ini", damaged)
+        trace = self.file("trace.txt")
+        result = subprocess.run([BINARY, "--headless", "--script", "-", "--home", self.home, "--trace", trace],
+                                input="close\n", capture_output=True, text=True, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        said = [line for line in result.stderr.splitlines() if "settings" in line]
+        self.assertEqual(len(said), 1, result.stderr)
+        self.assertIn(self.file("settings.ini.bad-1"), said[0])
+        with open(trace) as handle:
+            self.assertEqual(sum("warning" in line and "settings" in line for line in handle), 1)
+        self.assertEqual(self.read("settings.ini.bad-1"), damaged)
+        # A run without a window changes no setting, so nothing is written in its place.
+        self.assertFalse(os.path.exists(self.file("settings.ini")))
+        again = run(self.home)
+        self.assertEqual((again.returncode, again.stderr), (0, ""))
+
     def test_a_damaged_high_score_file_is_read_safely_and_left_alone(self):
         damaged = b"z" * 100000 + b"\n" + b"9" * 100000 + b"\n\xff\xfe\x00\n"
         self.write("Colvanta.dat", damaged)
