@@ -6,14 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/handset_keys.h"
 #include "platform/types.h"
-
-// The key codes the handset gives the soft keys, star, pound and Back.
-constexpr UINT KEY_LEFT_SOFT = VK_F1;
-constexpr UINT KEY_RIGHT_SOFT = VK_F2;
-constexpr UINT KEY_STAR = VK_F8;
-constexpr UINT KEY_POUND = VK_F9;
-constexpr UINT KEY_BACK = VK_ESCAPE;
 
 // How long the old code stays on screen at the end of a timed cycle before the new one is hidden.
 constexpr DWORD NEW_CYCLE_PAUSE_MS = 4500;

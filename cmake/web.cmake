@@ -37,6 +37,19 @@ foreach(size 192 512)
   list(APPEND site_outputs ${COLVANTA_SITE_DIR}/icon-${size}.png)
 endforeach()
 
+# The page's key codes, event numbers, screen size and home folder, written from the program's own
+# headers by a small program the build runs under node, as everything here is built for it (named
+# here: the emulator emcmake passes carries a flag today's node refuses).
+find_program(COLVANTA_BUILD_NODE NAMES nodejs node REQUIRED)
+add_executable(colvanta_page_constants ${COLVANTA_WEB_DIR}/generate/page_constants.cpp)
+target_include_directories(colvanta_page_constants PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_options(colvanta_page_constants PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
+add_custom_command(OUTPUT ${COLVANTA_SITE_DIR}/colvanta-handset.js
+                   COMMAND ${COLVANTA_BUILD_NODE} $<TARGET_FILE:colvanta_page_constants>
+                           ${COLVANTA_SITE_DIR}/colvanta-handset.js
+                   DEPENDS colvanta_page_constants)
+list(APPEND site_outputs ${COLVANTA_SITE_DIR}/colvanta-handset.js)
+
 # The service worker names its cache after a digest of everything it keeps.
 add_custom_command(OUTPUT ${COLVANTA_SITE_DIR}/sw.js
                    COMMAND ${CMAKE_COMMAND} -DSITE=${COLVANTA_SITE_DIR} -DTEMPLATE=${COLVANTA_WEB_DIR}/site/sw.js.in

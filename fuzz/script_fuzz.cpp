@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/handset_keys.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/headless/script.h"
 #include "platform/screen_size.h"
@@ -31,16 +32,6 @@ void Fail(const char* what, const std::string& line) {
 
 bool OnScreen(int x, int y) {
     return x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT;
-}
-
-bool KnownKey(UINT key) {
-    const UINT keys[] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_RETURN, VK_F1, VK_F2, VK_ESCAPE, VK_F8, VK_F9};
-    for (UINT known : keys) {
-        if (key == known) {
-            return true;
-        }
-    }
-    return key >= '0' && key <= '9';
 }
 
 // The events a command stands for, as the host should hand them out; false once there are more
@@ -99,7 +90,7 @@ bool Expect(const ScriptCommand& command, std::deque<HostEvent>& events) {
 void CheckCommand(const ScriptCommand& command, const std::string& line) {
     switch (command.kind) {
         case ScriptCommand::Kind::Key:
-            if (!KnownKey(command.key) || command.count < 1 || command.count > MOST_PRESSES) {
+            if (!IsHandsetKey(command.key) || command.count < 1 || command.count > MOST_PRESSES) {
                 Fail("a key command outside the keypad or the press count", line);
             }
             break;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/display.h"
+#include "platform/handset_keys.h"
 #include "platform/platform.h"
 #include "platform/resource_store.h"
 #include "platform/screen_image.h"
@@ -395,10 +396,10 @@ bool DialogManager::TranslateDialogKey(Dialog& dialog, const MSG& message) {
     const bool down = message.message == WM_KEYDOWN;
     const auto key = static_cast<UINT>(message.wParam);
     switch (key) {
-        case VK_F1:
-        case VK_F2:
+        case KEY_LEFT_SOFT:
+        case KEY_RIGHT_SOFT:
             if (down) {
-                PressSoftKey(dialog, key == VK_F1 ? 0 : 1);
+                PressSoftKey(dialog, key == KEY_LEFT_SOFT ? 0 : 1);
             }
             return true;
         case VK_ESCAPE: {

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/handset_keys.h"
 #include "platform/screen_size.h"
 #include "platform/utf16.h"
 
@@ -11,14 +12,6 @@ namespace {
 
 constexpr int MOST_PRESSES = 100000;
 constexpr uint32_t LONGEST_WAIT_MS = 7 * 24 * 3600 * 1000u;  // a week of virtual time
-
-struct KeyName {
-    const char* name;
-    UINT key;
-};
-const KeyName KEY_NAMES[] = {{"UP", VK_UP},         {"DOWN", VK_DOWN}, {"LEFT", VK_LEFT}, {"RIGHT", VK_RIGHT},
-                             {"ACTION", VK_RETURN}, {"SOFT1", VK_F1},  {"SOFT2", VK_F2},  {"BACK", VK_ESCAPE},
-                             {"STAR", VK_F8},       {"POUND", VK_F9}};
 
 // A whole decimal number in [low, high].
 bool Number(const std::string& text, unsigned long long low, unsigned long long high, unsigned long long& out) {
@@ -61,20 +54,6 @@ std::vector<std::string> Words(const std::string& line) {
 
 }  // namespace
 
-bool ScriptKeyByName(const std::string& name, UINT& key) {
-    for (const KeyName& entry : KEY_NAMES) {
-        if (name == entry.name) {
-            key = entry.key;
-            return true;
-        }
-    }
-    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
-        key = static_cast<UINT>(name[0]);  // the digit keys' codes are their characters
-        return true;
-    }
-    return false;
-}
-
 ScriptLine ParseScriptLine(const std::string& rawLine, ScriptCommand& command, std::string& error) {
     std::string line = rawLine;
     if (!line.empty() && line.back() == '\r') {
@@ -105,7 +84,7 @@ ScriptLine ParseScriptLine(const std::string& rawLine, ScriptCommand& command, s
             error = "key wants a key name and an optional count: key NAME [N]";
             return ScriptLine::Bad;
         }
-        if (!ScriptKeyByName(words[1], command.key)) {
+        if (!HandsetKeyByName(words[1], command.key)) {
             error = "unknown key '" + words[1] + "' (keys: UP DOWN LEFT RIGHT ACTION SOFT1 SOFT2 BACK STAR POUND 0-9)";
             return ScriptLine::Bad;
         }

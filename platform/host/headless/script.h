@@ -25,6 +25,3 @@ enum class ScriptLine { Command, Blank, Bad };
 
 // Reads one line (without its newline). Bad: error says why, for "script:LINE: <error>".
 ScriptLine ParseScriptLine(const std::string& line, ScriptCommand& command, std::string& error);
-
-// The handset key a script names (UP, SOFT1, 7, ...); false for any other name.
-bool ScriptKeyByName(const std::string& name, UINT& key);

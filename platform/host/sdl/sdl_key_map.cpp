@@ -1,13 +1,7 @@
 #include "platform/host/sdl/sdl_key_map.h"
 
+#include "platform/handset_keys.h"
 #include "platform/utf16.h"
-
-namespace {
-
-constexpr UINT KEY_STAR = VK_F8;
-constexpr UINT KEY_POUND = VK_F9;
-
-}  // namespace
 
 UINT HandsetKeyForKeyboard(SDL_Keycode sym, Uint16 mod) {
     const bool shifted = (mod & KMOD_SHIFT) != 0;
@@ -23,35 +17,35 @@ UINT HandsetKeyForKeyboard(SDL_Keycode sym, Uint16 mod) {
             }
             return 0;
         }
-        return '0' + static_cast<UINT>(sym - SDLK_0);
+        return HandsetDigitKey(sym - SDLK_0);
     }
     if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) {
-        return '1' + static_cast<UINT>(sym - SDLK_KP_1);
+        return HandsetDigitKey(1 + (sym - SDLK_KP_1));
     }
     switch (sym) {
         case SDLK_KP_0:
-            return '0';
+            return HandsetDigitKey(0);
         case SDLK_UP:
-            return VK_UP;
+            return KEY_UP;
         case SDLK_DOWN:
-            return VK_DOWN;
+            return KEY_DOWN;
         case SDLK_LEFT:
-            return VK_LEFT;
+            return KEY_LEFT;
         case SDLK_RIGHT:
-            return VK_RIGHT;
+            return KEY_RIGHT;
         case SDLK_RETURN:
         case SDLK_RETURN2:
         case SDLK_KP_ENTER:
         case SDLK_SPACE:
-            return VK_RETURN;
+            return KEY_ACTION;
         case SDLK_F1:
-            return VK_F1;
+            return KEY_LEFT_SOFT;
         case SDLK_F2:
-            return VK_F2;
+            return KEY_RIGHT_SOFT;
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
             // Back; in a name field the platform turns it into deleting a character.
-            return VK_ESCAPE;
+            return KEY_BACK;
         case SDLK_KP_MULTIPLY:
         case SDLK_ASTERISK:
         case SDLK_F8:
@@ -81,21 +75,21 @@ UINT HandsetKeyForCharacter(char32_t ch) {
 UINT HandsetKeyForButton(SDL_GameControllerButton button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return VK_UP;
+            return KEY_UP;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return VK_DOWN;
+            return KEY_DOWN;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return VK_LEFT;
+            return KEY_LEFT;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return VK_RIGHT;
+            return KEY_RIGHT;
         case SDL_CONTROLLER_BUTTON_A:
-            return VK_RETURN;
+            return KEY_ACTION;
         case SDL_CONTROLLER_BUTTON_B:
-            return VK_ESCAPE;
+            return KEY_BACK;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            return VK_F1;
+            return KEY_LEFT_SOFT;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return VK_F2;
+            return KEY_RIGHT_SOFT;
         case SDL_CONTROLLER_BUTTON_X:
             return KEY_POUND;
         case SDL_CONTROLLER_BUTTON_Y:

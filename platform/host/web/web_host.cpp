@@ -43,13 +43,6 @@ EM_JS(void, PageIdle, (), {
 
 namespace {
 
-// The order of HostEvent::Kind as the page numbers it (web_host_pre.js, EVENT).
-constexpr HostEvent::Kind KINDS[] = {
-    HostEvent::Kind::KeyDown,     HostEvent::Kind::KeyUp,       HostEvent::Kind::Char,      HostEvent::Kind::FocusOut,
-    HostEvent::Kind::FocusIn,     HostEvent::Kind::Expose,      HostEvent::Kind::Close,     HostEvent::Kind::Raise,
-    HostEvent::Kind::PointerDown, HostEvent::Kind::PointerMove, HostEvent::Kind::PointerUp, HostEvent::Kind::Wheel,
-};
-
 // What the page writes for one event: kind, key, ch, x, y, wheel.
 constexpr int EVENT_FIELDS = 6;
 
@@ -80,11 +73,11 @@ bool WebHost::TakeEvent(HostEvent& event) {
     if (PageTakeEvent(fields) == 0) {
         return false;
     }
-    if (fields[0] < 0 || fields[0] >= static_cast<int>(std::size(KINDS))) {
+    if (fields[0] < 0 || fields[0] >= static_cast<int>(std::size(WEB_EVENT_KINDS))) {
         return false;
     }
     event = HostEvent();
-    event.kind = KINDS[fields[0]];
+    event.kind = WEB_EVENT_KINDS[fields[0]].kind;
     event.key = static_cast<UINT>(fields[1]);
     event.ch = static_cast<WCHAR>(fields[2]);
     event.x = fields[3];

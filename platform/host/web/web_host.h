@@ -11,6 +11,29 @@
 
 #include "platform/host/host.h"
 
+// The home folder in the browser's file system, which the page keeps in IndexedDB.
+constexpr char WEB_HOME[] = "/colvanta";
+
+// The events the page sends, each as its index here and named as the page's script calls it.
+struct WebEventKind {
+    const char* name;
+    HostEvent::Kind kind;
+};
+inline constexpr WebEventKind WEB_EVENT_KINDS[] = {
+    {"KeyDown", HostEvent::Kind::KeyDown},
+    {"KeyUp", HostEvent::Kind::KeyUp},
+    {"Char", HostEvent::Kind::Char},
+    {"FocusOut", HostEvent::Kind::FocusOut},
+    {"FocusIn", HostEvent::Kind::FocusIn},
+    {"Expose", HostEvent::Kind::Expose},
+    {"Close", HostEvent::Kind::Close},
+    {"Raise", HostEvent::Kind::Raise},
+    {"PointerDown", HostEvent::Kind::PointerDown},
+    {"PointerMove", HostEvent::Kind::PointerMove},
+    {"PointerUp", HostEvent::Kind::PointerUp},
+    {"Wheel", HostEvent::Kind::Wheel},
+};
+
 class WebHost final : public Host {
 public:
     WebHost();

@@ -2,16 +2,13 @@
 // the program waits on, the screen, the speaker and the home folder kept in IndexedDB. The page
 // (site/colvanta-page.js) feeds events in with Module.colvantaHost.push and hears back through
 // the hooks it sets (onNotice).
-/* global Module, HEAPU8, HEAP32, FS */
+/* global Module, HEAPU8, HEAP32, FS, HANDSET */
 Module.colvantaHost = (function () {
     'use strict';
 
-    // Numbered as web_host.cpp reads them.
-    const EVENT = {
-        KeyDown: 0, KeyUp: 1, Char: 2, FocusOut: 3, FocusIn: 4, Expose: 5, Close: 6, Raise: 7,
-        PointerDown: 8, PointerMove: 9, PointerUp: 10, Wheel: 11,
-    };
-    const HOME = '/colvanta';
+    // The page's event numbers and the home folder, from colvanta-handset.js (made by the build).
+    const EVENT = HANDSET.EVENT;
+    const HOME = HANDSET.HOME;
     const DATABASE = 'colvanta';
     const STORE = 'home';
 

@@ -4,14 +4,9 @@
 // keeps the site for offline play.
 'use strict';
 
-// Handset key codes, as the desktop host sends them.
-const KEY = {
-    UP: 0x26, DOWN: 0x28, LEFT: 0x25, RIGHT: 0x27, ACTION: 0x0D, SOFT1: 0x70, SOFT2: 0x71,
-    BACK: 0x1B, STAR: 0x77, POUND: 0x78,
-};
-for (let digit = 0; digit <= 9; ++digit) {
-    KEY[String(digit)] = 0x30 + digit;
-}
+// Handset key codes by their script names (colvanta-handset.js, made by the build).
+/* global HANDSET */
+const KEY = HANDSET.KEY;
 
 // The desktop's key map (README, "Keys"), by the key's meaning so that every layout works:
 // shift+8 is '*' where it prints '*'.
@@ -20,8 +15,8 @@ const KEYBOARD = {
     Enter: 'ACTION', ' ': 'ACTION', F1: 'SOFT1', F2: 'SOFT2', Escape: 'BACK', Backspace: 'BACK',
     '*': 'STAR', F8: 'STAR', '#': 'POUND', F9: 'POUND',
 };
-const SCREEN_WIDTH = 176;
-const SCREEN_HEIGHT = 220;
+const SCREEN_WIDTH = HANDSET.SCREEN_WIDTH;
+const SCREEN_HEIGHT = HANDSET.SCREEN_HEIGHT;
 
 // How long a first visit waits for the service worker before it loads the program anyway.
 const SITE_KEPT_WAIT_MS = 15000;
@@ -31,7 +26,7 @@ const REPEAT_DELAY_MS = 500;
 const REPEAT_INTERVAL_MS = 50;
 
 // The program's home folder, which web_host_pre.js keeps in IndexedDB.
-const HOME = '/colvanta';
+const HOME = HANDSET.HOME;
 
 // One running copy per home, as on the desktop: every tab of the site shares the one home, and two
 // copies would each overwrite what the other saved. The page holds this lock for its whole life.
