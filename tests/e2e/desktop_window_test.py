@@ -6,7 +6,7 @@
   screen pixel a sharp block, and the same sounds are asked for in the same order;
 - a second start with the same home folder exits 0 and brings the first window to the front;
 - the close button ends the program with exit code 0, and so does the window destroyed from
-  outside (saved, its socket removed);
+  outside (saved, its socket removed), with and without a window manager;
 - F11 and --fullscreen, with and without a window manager: the picture at the largest whole
   scale centred on black, and F11 back to the window it came from;
 - a --scale too large for the desktop is cut to the largest that fits, said once; the window
@@ -316,27 +316,34 @@ def full_screen(xvfb, binary, workdir, first_frame, manager):
             window.stop()
 
 
-def destroyed_from_outside(xvfb, binary, workdir):
-    """A window destroyed instead of asked to close (xdotool windowclose) is a close: the move is
-    saved, the socket removed, exit 0."""
-    home = os.path.join(workdir, "home-destroyed")
-    trace = os.path.join(workdir, "trace-destroyed.txt")
+def destroyed_from_outside(xvfb, binary, workdir, manager):
+    """A window destroyed instead of asked to close (xdotool windowclose, as a task bar or the end
+    of a session may do it) is a close: the move is saved, the socket removed, exit 0, with or
+    without a window manager (which had framed the window, so its unmapping was already told)."""
+    name = "with a window manager" if manager else "without a window manager"
+    home = os.path.join(workdir, "home-destroyed-%s" % ("wm" if manager else "bare"))
+    trace = home + "-trace.txt"
     window = Window(xvfb, binary, home, trace)
     try:
-        if not opened(window, "window destroyed"):
+        if not opened(window, "window destroyed " + name):
             return
         window.press(START_GAME + [("ACTION", "Return")])
-        check(wait_until(lambda: "135" in sounds(read_lines(trace))), "window destroyed: the game did not start")
+        check(wait_until(lambda: "135" in sounds(read_lines(trace))),
+              "window destroyed %s: the game did not start" % name)
         xvfb.xdotool("windowclose", str(window.id))
         code = window.wait(15)
+        if code is None:
+            window.stop()
         stderr = window.process.stderr.read()
-        check(code == 0, "the window destroyed from outside ended the program with %s: %s" % (code, stderr.strip()))
-        check("X Error" not in stderr, "an X error was reported: %s" % stderr.strip())
+        check(code == 0, "the window destroyed from outside %s ended the program with %s: %s"
+              % (name, code, stderr.strip()))
+        check("X Error" not in stderr, "%s: an X error was reported: %s" % (name, stderr.strip()))
         lines = read_lines(trace)
-        check(lines[-1:] and lines[-1].split()[1:] == ["exit", "0"], "the trace does not end with exit 0: %s" % lines[-1:])
-        check(not os.path.exists(os.path.join(home, "colvanta.sock")), "the socket was left behind")
+        check(lines[-1:] and lines[-1].split()[1:] == ["exit", "0"],
+              "%s: the trace does not end with exit 0: %s" % (name, lines[-1:]))
+        check(not os.path.exists(os.path.join(home, "colvanta.sock")), "%s: the socket was left behind" % name)
         saved = "\n".join(read_lines(os.path.join(home, "registry.reg")))
-        check('"L0"=' in saved and '"Level"=' in saved, "the game was not saved: %r" % saved)
+        check('"L0"=' in saved and '"Level"=' in saved, "%s: the game was not saved: %r" % (name, saved))
     finally:
         window.stop()
 
@@ -461,12 +468,13 @@ def main():
         with dx.Xvfb() as xvfb:
             play_and_compare(xvfb, args.binary, workdir)
             sound_devices(xvfb, args.binary, workdir)
-            destroyed_from_outside(xvfb, args.binary, workdir)
+            destroyed_from_outside(xvfb, args.binary, workdir, manager=False)
             first_frame = headless_run(args.binary, workdir, [[]])[0][0]
             full_screen(xvfb, args.binary, workdir, first_frame, manager=False)
             window_size_rules(xvfb, args.binary, workdir, manager=False)
         if dx.WindowManager.available():
             with dx.Xvfb() as xvfb, dx.WindowManager(xvfb):
+                destroyed_from_outside(xvfb, args.binary, workdir, manager=True)
                 full_screen(xvfb, args.binary, workdir, first_frame, manager=True)
                 window_size_rules(xvfb, args.binary, workdir, manager=True)
         else:

@@ -151,6 +151,7 @@ void SdlWindow::CleanUp() {
         renderer = nullptr;
     }
     if (window != nullptr) {
+        desktop.BeforeDestroying();
         SDL_DestroyWindow(window);
         window = nullptr;
     }

@@ -135,6 +135,26 @@ void X11Desktop::Watch(SDL_Window* window) {
 #endif
 }
 
+void X11Desktop::BeforeDestroying() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!watching || !windowLost) {
+        return;
+    }
+    // SDL hides a window before destroying it and, while it still takes it for mapped (its own
+    // question about the window fails and leaves the answer unset), waits for the X server to say
+    // the window was unmapped. A window destroyed from outside said that long ago, when SDL read
+    // its events: the wait would last for ever. So that notice is put back at the head of the
+    // queue for it; should SDL not wait, it goes with the connection.
+    XEvent unmapped = {};
+    unmapped.xunmap.type = UnmapNotify;
+    unmapped.xunmap.send_event = True;
+    unmapped.xunmap.display = watchedDisplay;
+    unmapped.xunmap.event = watchedWindow;
+    unmapped.xunmap.window = watchedWindow;
+    XPutBackEvent(watchedDisplay, &unmapped);
+#endif
+}
+
 void X11Desktop::StopWatching() {
     if (!watching) {
         return;

@@ -21,6 +21,9 @@ public:
     // Starts watching the window (SDL video is initialised and the window exists); SDL hands its
     // X events out as SDL_SYSWMEVENT while it is watched.
     void Watch(SDL_Window* window);
+    // Just before SDL destroys the window: where the desktop has destroyed it already, SDL must
+    // not wait for news of it that can never come.
+    void BeforeDestroying();
     // After the window has been destroyed: waits until the X server has answered every request
     // about it.
     void StopWatching();
