@@ -232,9 +232,13 @@ DWORD GetFileAttributesW(LPCWSTR path) {
     if (!RealPath(path, real)) {
         return INVALID_FILE_ATTRIBUTES;
     }
-    if (stat(real.c_str(), &status) != 0) {
-        // A link to nothing is still something at the name, which a new file cannot be made over.
-        return lstat(real.c_str(), &status) == 0 ? FILE_ATTRIBUTE_REPARSE_POINT : INVALID_FILE_ATTRIBUTES;
+    if (lstat(real.c_str(), &status) != 0) {
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    if (S_ISLNK(status.st_mode)) {
+        // Never looked through: the program's files are read without following a link, so what
+        // it points at (a file only the player may read, or nothing) is not the program's file.
+        return FILE_ATTRIBUTE_REPARSE_POINT;
     }
     DWORD attributes = S_ISDIR(status.st_mode)    ? FILE_ATTRIBUTE_DIRECTORY
                        : !S_ISREG(status.st_mode) ? FILE_ATTRIBUTE_DEVICE  // a FIFO, a socket, a device

@@ -31,10 +31,15 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// Opened without blocking, then kept only when it is a regular file; blocking again after.
+// Opened without blocking and without following a link, then kept only when it is a regular
+// file; blocking again after. A link at the name (ELOOP) counts as not a file: whoever may write
+// the folder could point it at a file only the player may read.
 int OpenRegular(const std::string& path, int flags, mode_t mode) {
-    int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
+        if (errno == ELOOP) {
+            errno = EINVAL;
+        }
         return -1;
     }
     struct stat status = {};
@@ -91,7 +96,7 @@ int Open(const std::string& path, char kind, bool update, bool exclusive, mode_t
         return OpenRegular(path, access, 0);
     }
     if (kind == 'a') {
-        return OpenRegular(path, access | O_CREAT | O_APPEND | O_NOFOLLOW, mode);
+        return OpenRegular(path, access | O_CREAT | O_APPEND, mode);
     }
     if (!exclusive && unlink(path.c_str()) != 0 && errno != ENOENT) {
         return -1;  // a folder at the name, or a folder that refuses changes

@@ -13,20 +13,21 @@ namespace durableFile {
 enum class ReadResult {
     Read,        // `text` holds the whole file
     Missing,     // nothing at the name
-    NotRegular,  // a folder, a FIFO, a device ...: never opened for long, never read
+    NotRegular,  // a link, a folder, a FIFO, a device ...: never followed, never read
     TooLarge,    // more than `most` bytes: far beyond anything the program writes
     Failed,      // there but unreadable; errno says why
 };
 
 // Reads a whole regular file of at most `most` bytes. The file is opened without blocking, so a
-// FIFO at the name answers at once instead of waiting for a writer.
+// FIFO at the name answers at once instead of waiting for a writer, and without following a link.
 ReadResult ReadWhole(const std::string& path, size_t most, std::string& text);
 
 // Opens a descriptor on `path` as the C runtime's stream modes do ('r', 'w' or 'a', `update` for
 // "+", `exclusive` for "x"), for the program's own files. Reading and appending accept only a
-// regular file, opened without blocking. Writing unlinks whatever is at the name and creates the
-// file exclusively without following a link, so a link planted at the name is never written
-// through; `exclusive` only creates a missing file. -1 with errno on failure.
+// regular file, opened without blocking and never through a link (EINVAL for anything else).
+// Writing unlinks whatever is at the name and creates the file exclusively without following a
+// link, so a link planted at the name is never written through; `exclusive` only creates a
+// missing file. -1 with errno on failure.
 int Open(const std::string& path, char kind, bool update, bool exclusive, mode_t mode);
 
 // Makes the written file at `temporary` the file at `path`: renames it over, then flushes the

@@ -121,12 +121,28 @@ class HostileHomesTest(unittest.TestCase):
             rows = read_shot(os.path.join(self.folder, "shots", "notice.png"))
             self.assertEqual(rows[1][170], (0x80, 0, 0))
 
+        def link_to_private_registry(uid):
+            private = os.path.join(self.folder, "private.reg")
+            with open(private, "w") as f:
+                f.write('Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Brenholt\\Colvanta]\n'
+                        '"Secret"="leaked"\n')
+            os.chown(private, uid, uid)
+            os.chmod(private, 0o600)
+            os.symlink(private, self.path("registry.reg"))
+
+        def link_kept_aside_unread(home):
+            self.assertTrue(stat.S_ISLNK(os.lstat(self.path("registry.reg.bad-1")).st_mode))
+            with open(self.path("registry.reg")) as f:
+                self.assertNotIn("leaked", f.read())
+
         shot = f"shot {os.path.join(self.folder, 'shots', 'notice.png')}\nclose\n"
         cases = [
             ("a FIFO at the registry file", fifo("registry.reg"), CLOSE, 0, None, kept_aside_fifo),
             ("a FIFO at the high-score file", fifo("Colvanta.dat"), CLOSE, 0, None, registry_made),
             ("the high-score file a link to /dev/zero", lambda uid: os.symlink("/dev/zero", self.path("Colvanta.dat")),
              CLOSE, 0, None, registry_made),
+            ("the registry a link to a file only the player may read", link_to_private_registry, CLOSE, 0, None,
+             link_kept_aside_unread),
             ("links planted at the temporary names",
              lambda uid: (link_to_victim("registry.reg.tmp")(uid), link_to_victim("Colvanta.dat.tmp")(uid)), CLOSE, 0,
              None, registry_made),

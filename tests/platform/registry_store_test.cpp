@@ -463,6 +463,18 @@ TEST(RegistryStoreTest, WhatIsNotAFileIsMovedAsideAndNoLinkIsFollowed) {
         {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
         {"a folder", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }},
         {"a link to a device", [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); }},
+        // A whole registry file only the player may read, linked by whoever may write the folder:
+        // read through the link, its lines would be copied into the next save.
+        {"a link to a readable file",
+         [](const std::string& path) {
+             std::string secret = path + ".private";
+             TempFolder::WriteAll(secret,
+                                  "Windows Registry Editor Version 5.00\n\n"
+                                  "[HKEY_CURRENT_USER\\Software\\Brenholt\\Colvanta]\n"
+                                  "\"Secret\"=\"leaked\"\n");
+             ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+             ASSERT_EQ(symlink(secret.c_str(), path.c_str()), 0);
+         }},
     };
     for (const Thing& thing : things) {
         TempFolder home;
@@ -481,6 +493,7 @@ TEST(RegistryStoreTest, WhatIsNotAFileIsMovedAsideAndNoLinkIsFollowed) {
         EXPECT_TRUE(S_ISREG(status.st_mode)) << thing.what;
         EXPECT_EQ(status.st_mode & 0777, 0600u) << thing.what;
         EXPECT_EQ(TempFolder::ReadAll(home.File("victim")), "not the store's") << thing.what;
+        EXPECT_EQ(TempFolder::ReadAll(home.File("registry.reg")).find("leaked"), std::string::npos) << thing.what;
         RegistryStore again(home.Path());
         EXPECT_EQ(Get(again, OpenGameKey(again), u"Level").data, Dword(2)) << thing.what;
     }

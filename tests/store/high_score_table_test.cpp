@@ -399,6 +399,15 @@ TEST_F(HighScoreFileTest, WhatIsNotAFileIsMovedAsideAndNoLinkIsFollowed) {
         {"a folder", [&] { ASSERT_TRUE(std::filesystem::create_directory(DatFile())); }},
         {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", DatFile()); }},
         {"a link to nothing", [&] { std::filesystem::create_symlink(home.File("nowhere"), DatFile()); }},
+        // A whole table only the player may read, linked by whoever may write the folder: read
+        // through the link, its lines would be copied into the next save.
+        {"a link to a readable table",
+         [&] {
+             WriteTable({{u"Secret", 900}});
+             std::filesystem::rename(DatFile(), home.File("private"));
+             ASSERT_EQ(chmod(home.File("private").c_str(), 0600), 0);
+             std::filesystem::create_symlink(home.File("private"), DatFile());
+         }},
     };
     for (const Thing& thing : things) {
         std::filesystem::remove_all(DatFile());
