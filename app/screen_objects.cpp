@@ -1,5 +1,6 @@
 #include "app/screen_objects.h"
 
+#include "app/game_ends.h"
 #include "app/surfaces.h"
 #include "game/colour_set.h"
 #include "game/game.h"
@@ -75,6 +76,7 @@ void BuildScreenObjects(HWND window) {
 
     colourSet.Load(appInstance, backBuffer);
     game.Setup(window, appInstance, backBuffer, &colourSet);
+    OpenGameEnds();
     timedChoice = 0;
     game.timedMode = 0;
     // Sound is on at every start; the switch is never stored.
@@ -101,6 +103,7 @@ void DrawScene(Surface& surface) {
 }
 
 void ReleaseScreenObjects() {
+    CloseGameEnds();
     game.Shutdown();
     currentMenu = nullptr;
     // Menus first, then their cursors, both in the order main, new-game, game, timed, options.

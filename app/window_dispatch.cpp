@@ -1,6 +1,7 @@
 #include "app/window_dispatch.h"
 
 #include "app/about_dialog.h"
+#include "app/game_ends.h"
 #include "app/help_dialog.h"
 #include "app/main_window.h"
 #include "app/screen_objects.h"
@@ -43,9 +44,11 @@ void BackToParent(int32_t showParent) {
 
 // The next game under the same rules, from the game screen.
 void PlayAgain() {
+    NoteGameLeaving();
     game.StopTimers();
     game.PlaySound(WAVE_START);
     game.NextGame(0);
+    NoteGameBegan();
     game.StartTimers(1);
     ComposeFrame();
 }
@@ -76,9 +79,11 @@ void ReturnToGame(GameTimers timers, void (*step)() = nullptr) {
 
 void StartAtLevel(int32_t level) {
     // The new game saves its mode as it starts, so it takes the mode chosen in the menus first.
+    NoteGameLeaving();
     game.timedMode = timedChoice;
     game.PlaySound(WAVE_START);
     game.NewGameAtLevel(level, 0, 0);
+    NoteGameBegan();
     EnterGameScreen();
 }
 
@@ -129,6 +134,7 @@ void OnGameKey(UINT key) {
                 return;
             }
             game.SubmitRow();
+            NoteGameSettled();
             break;
         case KEY_BACK:
         case KEY_LEFT_SOFT:
@@ -162,6 +168,7 @@ void OnGameKey(UINT key) {
             PlayAgain();
             return;
         case KEY_POUND:
+            NoteGameLeaving();
             game.StopTimers();
             game.GiveUp(1);
             break;
@@ -197,6 +204,8 @@ void OnFocusLost() {
 
 void OnTimer(UINT_PTR timerId) {
     const int32_t changed = timerId == TIMER_CRAZY ? game.OnCrazyTick() : game.OnBonusTick();
+    // A new code of the timed mode can end the game.
+    NoteGameSettled();
     if (changed != 0) {
         ComposeFrame();
     }
@@ -247,21 +256,29 @@ int32_t OnCommand(UINT message) {
             StartAtLevel(3);
             return 1;
         case IDM_CHALLENGE:
+            NoteGameLeaving();
             game.timedMode = timedChoice;
             game.PlaySound(WAVE_START);
             game.StartChallenge(1);
+            NoteGameBegan();
             EnterGameScreen();
             return 1;
         case IDM_CONTINUE:
             ReturnToGame(GameTimers::Resume);
             return 1;
         case IDM_RESTART:
+            NoteGameLeaving();
             game.StopTimers();
             game.OfferChallengeHighScore();
             game.PlaySound(WAVE_START);
-            ReturnToGame(GameTimers::Restart, [] { game.NextGame(1); });
+            ReturnToGame(GameTimers::Restart, [] {
+                game.NextGame(1);
+                NoteGameBegan();
+            });
             return 1;
         case IDM_END_GAME:
+            // The game stays saved: a resume of it later is not counted again.
+            NoteGameLeaving(true);
             game.StopTimers();
             game.OfferChallengeHighScore();
             ShowMenus();
@@ -272,6 +289,7 @@ int32_t OnCommand(UINT message) {
             ComposeFrame();
             return 1;
         case IDM_SOLUTION:
+            NoteGameLeaving();
             game.StopTimers();
             ReturnToGame(GameTimers::Stopped, [] { game.GiveUp(1); });
             return 1;
@@ -281,6 +299,7 @@ int32_t OnCommand(UINT message) {
                 game.PlaySound(WAVE_REFUSED);
                 return 1;
             }
+            NoteGameResumed();
             game.PlaySound(WAVE_START);
             currentMenu->Hide(1);
             ShowGameScreen(GameTimers::Restart);
@@ -311,6 +330,7 @@ int32_t OnCommand(UINT message) {
             ComposeFrame();
             Sleep(NEW_CYCLE_PAUSE_MS);
             game.NewCycle();
+            NoteGameSettled();
             return 1;
         default:
             return 0;

@@ -1,0 +1,58 @@
+#include "app/game_ends.h"
+
+#include "app/screen_objects.h"
+#include "app/statistics.h"
+#include "game/game.h"
+
+GameEndWatch gameEndWatch;
+Statistics* statistics = nullptr;
+
+namespace {
+
+void ReportGameEnd(const GameEnd& end) {
+    if (statistics != nullptr) {
+        statistics->Record(end);
+    }
+}
+
+void Report(const std::optional<GameEnd>& end) {
+    if (end.has_value()) {
+        ReportGameEnd(*end);
+    }
+}
+
+}  // namespace
+
+void OpenGameEnds() {
+    gameEndWatch.Reset();
+    delete statistics;
+    statistics = new Statistics();
+    statistics->Load();
+}
+
+void CloseGameEnds() {
+    NoteGameSettled();
+    if (game.challenge != 0) {
+        NoteGameLeaving();
+    }
+    gameEndWatch.Reset();
+    delete statistics;
+    statistics = nullptr;
+}
+
+void NoteGameBegan() {
+    gameEndWatch.Began();
+}
+
+void NoteGameResumed() {
+    const bool counted = statistics != nullptr && statistics->CountedAlready(GameEndWatch::BoardOf(game));
+    gameEndWatch.Resumed(counted);
+}
+
+void NoteGameLeaving(bool resumable) {
+    Report(gameEndWatch.Leaving(game, resumable));
+}
+
+void NoteGameSettled() {
+    Report(gameEndWatch.Settled(game));
+}
