@@ -147,11 +147,11 @@ bool Statistics::Parse(const std::string& text) {
     // The last piece follows the last line end: empty in a whole file, a cut line otherwise.
     bool clean = lines.back().empty();
     lines.pop_back();
-    if (lines.empty() || lines[0] != HEADER) {
-        clean = false;
-    }
+    // Without its header the file is damaged, and its first line may still be a record.
+    const bool headed = !lines.empty() && lines[0] == HEADER;
+    clean = clean && headed;
     bool seen[GAME_MODES][GAME_LEVELS] = {};
-    for (size_t i = 1; i < lines.size(); ++i) {
+    for (size_t i = headed ? 1 : 0; i < lines.size(); ++i) {
         const std::vector<std::string_view> fields = Split(lines[i], ' ');
         uint64_t board = 0;
         if (fields.size() == 2 && fields[0] == LEFT_WORD && BoardOf(fields[1], board) && !hasLeft) {
