@@ -8,6 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/handset_keys.h"
+#include "platform/host/host.h"
 #include "platform/platform.h"
 #include "platform/resource_store.h"
 #include "platform/screen_image.h"
@@ -29,8 +30,9 @@ bool IsPointerMessage(UINT message) {
 
 }  // namespace
 
-DialogManager::DialogManager(WindowManager& windowManager, Display& screen, ResourceStore& store, Trace& traceOut)
-    : windows(windowManager), display(screen), resources(store), trace(traceOut) {
+DialogManager::DialogManager(Host& machine, WindowManager& windowManager, Display& screen, ResourceStore& store,
+                             Trace& traceOut)
+    : host(machine), windows(windowManager), display(screen), resources(store), trace(traceOut) {
     // Most runs show no dialog: the face is read when the first text is measured or drawn.
     text.OpenWhenUsed();
 }
@@ -89,6 +91,14 @@ bool DialogManager::ShowsCaret(HWND edit) const {
 bool DialogManager::TypingFieldFocused() const {
     const Control* control = FindControl(windows.GetFocus());
     return control != nullptr && control->kind == ControlKind::Edit && (control->style & ES_READONLY) == 0;
+}
+
+void DialogManager::TellTextInput() {
+    const bool typing = TypingFieldFocused();
+    if (typing != textInputOn) {
+        textInputOn = typing;
+        host.TextInput(typing);
+    }
 }
 
 RECT DialogManager::ScreenRectOf(HWND window) const {
@@ -184,6 +194,8 @@ INT_PTR DialogManager::RunModal(const void* dialogTemplate, HWND owner, DLGPROC 
     int quitCode = 0;
     std::vector<MSG> closesAfter;
     while (!dialog.ended && windows.IsWindow(window)) {
+        // Before each wait: the last message may have moved the focus into a field or out of it.
+        TellTextInput();
         MSG message;
         const BOOL got = windows.Get(&message, nullptr, 0, 0);
         if (got == -1) {
@@ -271,6 +283,7 @@ INT_PTR DialogManager::RunModal(const void* dialogTemplate, HWND owner, DLGPROC 
             windows.Invalidate(at, nullptr, TRUE);
         }
     }
+    TellTextInput();
     if (quit) {
         windows.PostQuit(quitCode);
     }

@@ -18,6 +18,7 @@
 #include "platform/text_renderer.h"
 #include "platform/types.h"
 
+class Host;
 class WindowManager;
 class Display;
 class ResourceStore;
@@ -33,7 +34,7 @@ public:
     // The key-up flag of WM_HOTKEY's low word.
     static constexpr LPARAM MOD_KEYUP = 0x1000;
 
-    DialogManager(WindowManager& windows, Display& display, ResourceStore& resources, Trace& trace);
+    DialogManager(Host& host, WindowManager& windows, Display& display, ResourceStore& resources, Trace& trace);
     ~DialogManager();
     DialogManager(const DialogManager&) = delete;
     DialogManager& operator=(const DialogManager&) = delete;
@@ -136,6 +137,8 @@ private:
     LRESULT HandleEdit(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
 
     // The loop and the keys (dialog_manager.cpp).
+    // Tells the host when typing into a field starts or stops.
+    void TellTextInput();
     bool TranslateDialogKey(Dialog& dialog, const MSG& message);
     // The pointer in a dialog (dialog_pointer.cpp): soft keys, dragging and the wheel, fields.
     bool TranslateDialogPointer(Dialog& dialog, const MSG& message);
@@ -155,6 +158,7 @@ private:
     int CaptionHeight() const;
     int BarHeight() const;
 
+    Host& host;
     WindowManager& windows;
     Display& display;
     ResourceStore& resources;
@@ -164,4 +168,5 @@ private:
     std::map<HWND, std::unique_ptr<Control>> controls;
     bool classesRegistered = false;
     bool creatingFromTemplate = false;
+    bool textInputOn = false;  // what the host was last told
 };

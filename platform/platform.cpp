@@ -91,7 +91,7 @@ Platform::Platform(Host& machine, const PlatformConfig& settings) : host(machine
     sound = std::make_unique<SoundPlayer>(host, *trace, *resources);
     speech = std::make_unique<SpeechOutput>(host, *trace);
     windows = std::make_unique<WindowManager>(host, *trace, *display, config.instance);
-    dialogs = std::make_unique<DialogManager>(*windows, *display, *resources, *trace);
+    dialogs = std::make_unique<DialogManager>(host, *windows, *display, *resources, *trace);
     random = std::make_unique<RandomSource>(config.seed, config.random);
     windows->SetAfterDispatch([this] { FlushRegistry(); });
 }

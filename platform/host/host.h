@@ -1,5 +1,6 @@
 // What the platform needs of the machine it runs on: a screen, events, a clock and a speaker.
-// Two hosts implement it: the desktop window (host/sdl) and the scripted test host (host/headless).
+// Three hosts implement it: the desktop window (host/sdl), the scripted test host (host/headless)
+// and the browser page (host/web).
 #pragma once
 
 #include <cstdint>
@@ -75,6 +76,12 @@ public:
     // Says one sentence (UTF-8, one line), dropping any sentence still being said: a new one is
     // what the player needs now. A host without a voice says nothing.
     virtual void Speak(const std::string& /*text*/, SpeechUrgency /*urgency*/) {}
+
+    // The dialogs tell when the focus goes into a field the player types into (true) and when it
+    // leaves it (false), once per change: a phone's page opens its own keyboard for the field. The
+    // desktop window reads typed text all the time (some layouts reach * and # only as text), and
+    // the headless host types what its script says, so neither needs it.
+    virtual void TextInput(bool /*on*/) {}
 
     // Brings the window to the front (restored if minimised); nothing where there is no window.
     virtual void BringToFront() = 0;

@@ -236,6 +236,38 @@ TEST_F(DialogManagerTest, TheWindowBehindLosesTheFocusAndGetsItBack) {
     EXPECT_TRUE(f.GetPlatform().Windows().NeedsPaint(main));
 }
 
+// The host hears once when typing starts and once when it stops: when the focus comes to a field
+// that takes typing, when the screen's focus leaves and returns, and when the dialog closes.
+TEST_F(DialogManagerTest, TheHostHearsWhenTypingStartsAndStops) {
+    // The same field read-only: nothing to type into.
+    const std::string readOnly = std::string(SMALL).replace(std::string(SMALL).find("0x50010000"), 10, "0x50010800");
+    const struct {
+        const char* what;
+        std::string page;
+        std::vector<bool> whileOpen;  // after the focus left and came back
+        std::vector<bool> afterClose;
+    } cases[] = {
+        {"a field", SMALL, {true, false, true}, {true, false, true, false}},
+        {"no field", PLAIN, {}, {}},
+        {"a read-only field", readOnly, {}, {}},
+    };
+    for (const auto& c : cases) {
+        DialogFixture fixture;
+        fixture.host.Event(HostEvent::Kind::FocusOut);
+        fixture.host.Check([&] { EXPECT_EQ(fixture.host.TextInputTold().size(), c.whileOpen.empty() ? 0u : 2u); });
+        fixture.host.Event(HostEvent::Kind::FocusIn);
+        fixture.host.Check([&] { EXPECT_EQ(fixture.host.TextInputTold(), c.whileOpen) << c.what; });
+        fixture.host.Key(VK_F8);  // a key the dialog does not use changes nothing
+        r.endOn = IDCANCEL;
+        fixture.host.Key(VK_ESCAPE);
+        EXPECT_EQ(DialogBoxIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(c.page.c_str()), nullptr,
+                                          RecordingProc, 0),
+                  IDCANCEL)
+            << c.what;
+        EXPECT_EQ(fixture.host.TextInputTold(), c.afterClose) << c.what;
+    }
+}
+
 TEST_F(DialogManagerTest, SoftKeysBackAndActionGiveTheirCommands) {
     const struct {
         const char* what;

@@ -95,6 +95,7 @@ public:
         }
     }
     void PlayWave(const uint8_t*, size_t) override {}
+    void TextInput(bool on) override { textInput.push_back(on); }
     void BringToFront() override {}
     void PostRaise() override {}
 
@@ -110,6 +111,8 @@ public:
         return count;
     }
     int Shown() const { return shown; }
+    // Each start (true) and stop (false) of typing the dialogs told, in order.
+    const std::vector<bool>& TextInputTold() const { return textInput; }
     int Idles() const { return idles; }
 
 private:
@@ -119,6 +122,7 @@ private:
     };
     std::deque<Step> steps;
     std::vector<uint32_t> screen;
+    std::vector<bool> textInput;
     uint64_t now = 0;
     int shown = 0;
     int closes = 0;

@@ -4,9 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/dialog_manager.h"
-#include "platform/platform.h"
-
 // The page side of the host lives in web_host_pre.js (Module.colvantaHost); these are its doors.
 // clang-format off
 EM_JS(int, PageTakeEvent, (int* fields), {
@@ -90,12 +87,6 @@ bool WebHost::WaitEvent(uint64_t deadline, HostEvent& event) {
     // The program asks for the next event once it has handled the last one: what that message
     // wrote to the home folder goes to the browser's storage now, as the desktop replaces its file.
     PagePersist();
-    // A phone shows its own keyboard while a field to type into has the focus.
-    const bool typing = Platform::Exists() && Platform::Current().Dialogs().TypingFieldFocused();
-    if (typing != typingShown) {
-        typingShown = typing;
-        PageTyping(typing ? 1 : 0);
-    }
     bool idleTold = false;
     for (;;) {
         if (TakeEvent(event)) {
@@ -134,6 +125,11 @@ void WebHost::PlayWave(const uint8_t* data, size_t size) {
         return;
     }
     PagePlay(data, static_cast<int>(size));
+}
+
+// A phone shows its own keyboard while a field to type into has the focus.
+void WebHost::TextInput(bool on) {
+    PageTyping(on ? 1 : 0);
 }
 
 void WebHost::BringToFront() {

@@ -47,6 +47,7 @@ public:
     void Pause(uint32_t ms) override;
     void ShowScreen(const ScreenFrame& frame) override;
     void PlayWave(const uint8_t* data, size_t size) override;
+    void TextInput(bool on) override;
     void BringToFront() override;
     void PostRaise() override;
 
@@ -54,7 +55,6 @@ private:
     bool TakeEvent(HostEvent& event);
 
     double start = 0;
-    bool typingShown = false;
     std::deque<HostEvent> pending;
     std::vector<uint32_t> rgba;  // the last frame as the canvas takes it: the bytes R, G, B, A per pixel
 };
