@@ -66,21 +66,37 @@ class SingleInstanceTest(unittest.TestCase):
         return os.path.join(self.folder.name, name)
 
     def test_second_start_raises_the_first_and_exits(self):
-        first = Running(self.home, self.path("first.trace"))
-        second = subprocess.run(
-            [BINARY, "--headless", "--script", os.devnull, "--trace", self.path("second.trace"),
-             "--home", self.home], capture_output=True, text=True, timeout=20)
-        self.assertEqual(second.returncode, 0, second.stderr)
-        with open(self.path("second.trace")) as f:
-            second_events = events(f.read().splitlines())
-        self.assertEqual(second_events, ["exit 0"], "the second copy shows nothing")
-        wait_for_line(first.trace, "raise")
-        first.send("close")
-        self.assertEqual(first.finish(), 0)
-        with open(first.trace) as f:
-            first_events = events(f.read().splitlines())
-        self.assertEqual(first_events.count("raise"), 1)
-        self.assertEqual(first_events[-1], "exit 0")
+        # The window's start hands over to the running copy (it needs no display for that); a
+        # headless start cannot run its script there and says so. Each: extra arguments, exit
+        # code, whether the first copy is raised.
+        cases = [
+            ("a window start", [], 0, True),
+            ("a headless start", ["--headless", "--script", "-"], 1, False),
+        ]
+        for name, args, code, raised in cases:
+            with self.subTest(case=name):
+                first = Running(self.home, self.path("first.trace"))
+                shot = self.path("second.png")
+                second = subprocess.run(
+                    [BINARY, "--trace", self.path("second.trace"), "--home", self.home] + args,
+                    input=f"shot {shot}\nclose\n", capture_output=True, text=True, timeout=20)
+                self.assertEqual(second.returncode, code, second.stderr)
+                self.assertFalse(os.path.exists(shot), "the second copy shows nothing")
+                if code == 0:
+                    self.assertEqual(second.stderr, "")
+                    with open(self.path("second.trace")) as f:
+                        self.assertEqual(events(f.read().splitlines()), ["exit 0"])
+                    wait_for_line(first.trace, "raise")
+                else:
+                    self.assertEqual(second.stderr.splitlines(),
+                                     [f"colvanta: another copy is running on the home folder {self.home};"
+                                      " the script was not run"])
+                first.send("close")
+                self.assertEqual(first.finish(), 0)
+                with open(first.trace) as f:
+                    first_events = events(f.read().splitlines())
+                self.assertEqual(first_events.count("raise"), 1 if raised else 0)
+                self.assertEqual(first_events[-1], "exit 0")
 
     def test_a_killed_copy_blocks_no_start(self):
         first = Running(self.home, self.path("first.trace"))
