@@ -151,6 +151,12 @@ TEST(HeadlessHostTest, AwkwardScriptsEndOrRunAsTheirLinesSay) {
         {"an endless line", "key UP\n" + std::string(64 * 1024 + 1, 'k'), up,
          "script:2: line too long (more than 65536 bytes)"},
         {"the longest line", "key UP\ntype " + std::string(64 * 1024 - 5, 'a') + "\n", {}, ""},
+        // The mark is no part of the line, so it does not count towards its length either.
+        {"the longest line after a mark", "\xEF\xBB\xBFtype " + std::string(64 * 1024 - 5, 'a') + "\n", {}, ""},
+        {"a line too long after a mark",
+         "\xEF\xBB\xBFtype " + std::string(64 * 1024 - 4, 'a') + "\n",
+         {},
+         "script:1: line too long (more than 65536 bytes)"},
     };
     for (const ScriptCase& c : cases) {
         auto host = HeadlessHost::FromText(c.script);

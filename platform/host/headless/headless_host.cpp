@@ -22,6 +22,7 @@ constexpr int MOST_CLOSES = 100;
 // The longest script line: far beyond any command, short enough that an endless line (a script
 // of /dev/zero) stops the run at once instead of filling the memory.
 constexpr size_t MOST_LINE_BYTES = 64 * 1024;
+constexpr const char* BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -117,16 +118,18 @@ HeadlessHost::Read HeadlessHost::ReadLine(std::string& line) {
     for (;;) {
         size_t newline = buffered.find('\n', std::max(scanned, lineStart));
         bool whole = newline != std::string::npos || (inputEnded && lineStart < buffered.size());
+        // The first line's byte order mark is dropped below, so it does not count towards the cap.
+        const size_t most = MOST_LINE_BYTES + (lineNumber == 0 && buffered.compare(0, 3, BYTE_ORDER_MARK) == 0 ? 3 : 0);
         if (!whole) {
             scanned = buffered.size();
-            if (scanned - lineStart > MOST_LINE_BYTES) {
+            if (scanned - lineStart > most) {
                 ++lineNumber;
                 return Read::TooLong;
             }
         }
         if (whole) {
             size_t end = newline != std::string::npos ? newline : buffered.size();
-            if (end - lineStart > MOST_LINE_BYTES) {
+            if (end - lineStart > most) {
                 ++lineNumber;
                 return Read::TooLong;
             }
@@ -141,7 +144,7 @@ HeadlessHost::Read HeadlessHost::ReadLine(std::string& line) {
                 lineStart = 0;
             }
             // A byte order mark an editor put before the first line is no part of it.
-            if (++lineNumber == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) {
+            if (++lineNumber == 1 && line.rfind(BYTE_ORDER_MARK, 0) == 0) {
                 line.erase(0, 3);
             }
             return Read::Line;
