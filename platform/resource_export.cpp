@@ -41,15 +41,14 @@ bool IsExportName(std::span<const EmbeddedResource> resources, const std::string
     return false;
 }
 
-// A folder that already holds one of the export's names is written into only when it is an
-// earlier export: nothing in it but regular files of those names.
+// The export writes into a new or empty folder, or over an earlier export: a folder holding
+// nothing but regular files of the export's names. Anything else is somebody's, left alone.
 bool MayWriteInto(std::span<const EmbeddedResource> resources, const std::string& folder, std::string& error) {
     DIR* listing = opendir(folder.c_str());
     if (listing == nullptr) {
         error = "cannot read the folder " + folder + ": " + std::strerror(errno);
         return false;
     }
-    std::string taken;
     std::string stranger;
     while (const dirent* entry = readdir(listing)) {
         std::string name = entry->d_name;
@@ -63,13 +62,10 @@ bool MayWriteInto(std::span<const EmbeddedResource> resources, const std::string
         } else if (stranger.empty() && !regular) {
             stranger = name + " is not a plain file";
         }
-        if (IsExportName(resources, name)) {
-            taken = taken.empty() ? name : taken;
-        }
     }
     closedir(listing);
-    if (!taken.empty() && !stranger.empty()) {
-        error = "will not export into " + folder + ": it holds " + taken + " but is no earlier export (" + stranger +
+    if (!stranger.empty()) {
+        error = "will not export into " + folder + ": it is neither empty nor an earlier export (" + stranger +
                 "); give an empty or new folder";
         return false;
     }

@@ -253,7 +253,8 @@ TEST_F(ResourceLookupTest, ExportWritesEveryResourceAsItsFile) {
 }
 
 // Files are replaced only in an earlier export; a link inside the folder is never written through,
-// and a folder holding other things is refused before anything is written.
+// and a folder holding anything else, even without one of the export's names, is refused before
+// anything is written.
 TEST_F(ResourceLookupTest, ExportNeverFollowsALinkNorOverwritesWhatItDidNotWrite) {
     const std::string outside = core->Home() + "/outside.txt";
     struct Folder {
@@ -263,7 +264,8 @@ TEST_F(ResourceLookupTest, ExportNeverFollowsALinkNorOverwritesWhatItDidNotWrite
     };
     const std::vector<Folder> folders = {
         {"an earlier export", {{"strings.txt", "old"}, {"wave-135.wav", "old"}}, true},
-        {"other files only", {{"notes.txt", "mine"}}, true},
+        {"an empty folder", {}, true},
+        {"other files only", {{"notes.txt", "mine"}}, false},
         {"a link at a name", {{"strings.txt", "->" + outside}}, false},
         {"a name beside other files", {{"strings.txt", "mine"}, {"notes.txt", "mine"}}, false},
     };
@@ -300,7 +302,7 @@ TEST_F(ResourceLookupTest, ExportNeverFollowsALinkNorOverwritesWhatItDidNotWrite
             }
         }
         if (!folder.exported) {
-            EXPECT_NE(error.find("no earlier export"), std::string::npos) << error;
+            EXPECT_NE(error.find("neither empty nor an earlier export"), std::string::npos) << error;
             EXPECT_FALSE(TempFolder::Exists(path + "/bitmap-104.bmp")) << folder.what << ": nothing written";
         }
     }
