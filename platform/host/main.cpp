@@ -79,7 +79,9 @@ int main(int argc, char** argv) {
     CommandLineOptions options;
     std::string error;
     if (!ParseCommandLine(argc, argv, options, error)) {
-        std::fprintf(stderr, "colvanta: %s\n%s", error.c_str(), UsageText());
+        // A page's arguments come from its address, not from a command line: the usage would
+        // name options nobody there can give.
+        std::fprintf(stderr, "colvanta: %s\n%s", error.c_str(), OWN_PROCESS ? UsageText() : "");
         return 2;
     }
     if (options.help) {

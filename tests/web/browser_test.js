@@ -516,6 +516,7 @@ test('a seed in the address that is not a number is refused with the command lin
     const notice = page.locator('#notice');
     await notice.waitFor({state: 'visible', timeout: WAIT_MS});
     assert.match(await notice.textContent(), /--seed needs a whole number from 0 to 4294967295, not 'seven'/);
+    assert.doesNotMatch(await notice.textContent(), /usage|--headless/, 'the desktop\'s usage is no help in a page');
     assertNoProblems(page);
     await context.close();
 });
