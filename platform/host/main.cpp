@@ -156,7 +156,9 @@ int main(int argc, char** argv) {
     if (!first && options.headless) {
         // A script run cannot be handed to the running copy: it would not run at all, and a
         // script's run must not pass for done. A window's second start hands over and exits 0.
-        return Refuse("another copy is running on the home folder " + home + "; the script was not run", 1);
+        return Refuse("another copy holds the lock " + instance.LockPath() +
+                          ": it runs on this home folder, so the script was not run",
+                      1);
     }
     std::unique_ptr<Host> host;
     HeadlessHost* headless = nullptr;

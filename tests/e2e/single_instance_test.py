@@ -89,8 +89,8 @@ class SingleInstanceTest(unittest.TestCase):
                     wait_for_line(first.trace, "raise")
                 else:
                     self.assertEqual(second.stderr.splitlines(),
-                                     [f"colvanta: another copy is running on the home folder {self.home};"
-                                      " the script was not run"])
+                                     [f"colvanta: another copy holds the lock {self.home}/colvanta.lock: it runs on"
+                                      " this home folder, so the script was not run"])
                 first.send("close")
                 self.assertEqual(first.finish(), 0)
                 with open(first.trace) as f:
