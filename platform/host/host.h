@@ -50,6 +50,15 @@ struct HostEvent {
     }
 };
 
+// Where the desktop window is, so that the next start opens it there.
+struct HostWindowPlace {
+    int x = 0;  // the window's top-left corner on the desktop
+    int y = 0;
+    int scale = 1;  // the whole scale its size shows the screen at
+    // Full screen: x, y and scale are those of the window it goes back to.
+    bool fullscreen = false;
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -82,6 +91,9 @@ public:
     // desktop window reads typed text all the time (some layouts reach * and # only as text), and
     // the headless host types what its script says, so neither needs it.
     virtual void TextInput(bool /*on*/) {}
+
+    // Where the window is now; false where there is none (headless, the page) or it is gone.
+    virtual bool GetWindowPlace(HostWindowPlace& /*place*/) { return false; }
 
     // Brings the window to the front (restored if minimised); nothing where there is no window.
     virtual void BringToFront() = 0;

@@ -27,6 +27,7 @@
 #include "platform/winmain.h"
 #ifdef COLVANTA_HAVE_SDL_HOST
 #include "platform/host/window_host.h"
+#include "platform/host/window_place.h"
 #endif
 #ifdef COLVANTA_HAVE_WEB_HOST
 #include "platform/host/web/web_host.h"
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
         window.scale = options.scale;
         window.fullscreen = options.fullscreen;
         window.mute = options.mute;
+        TakeRememberedPlace(settings, window);
         host = OpenWindowHost(window, error);
         if (!host) {
             return Refuse(error.empty() ? "no display to open a window on" : error, 1);
@@ -211,6 +213,12 @@ int main(int argc, char** argv) {
             }
         }
         code = WinMain(Platform::ProgramInstance(), nullptr, commandLine, SW_SHOW);
+#ifdef COLVANTA_HAVE_SDL_HOST
+        HostWindowPlace place;
+        if (first && host->GetWindowPlace(place)) {
+            RememberPlace(place, settings);
+        }
+#endif
         if (first && !settings.Save()) {
             NoteSaveFailure(settings.Path(), errno);
         }

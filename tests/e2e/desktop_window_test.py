@@ -11,6 +11,8 @@
   scale centred on black, and F11 back to the window it came from;
 - a --scale too large for the desktop is cut to the largest that fits, said once; the window
   never shrinks below one whole scale;
+- the window reopens where it closed (place, scale, full screen), with and without a window
+  manager, unless the command line says otherwise or the place is off the display;
 - the window draws without an OpenGL driver (no CPU-emulated GL behind a 176 x 220 picture);
 - sound reaches an audio device, and no device or --mute is silence, never a failure;
 - without a display the program says so in one line and exits 1;
@@ -121,7 +123,8 @@ class Window:
             env.setdefault("ASAN_OPTIONS", os.environ["ASAN_OPTIONS"] + ":detect_leaks=0")
         self.xvfb = xvfb
         self.trace = trace
-        args = [binary, "--home", home, "--seed", SEED, "--scale", str(scale), "--trace", trace, *extra_args]
+        args = [binary, "--home", home, "--seed", SEED, *(["--scale", str(scale)] if scale else []),
+                "--trace", trace, *extra_args]
         self.process = subprocess.Popen(args, env=xvfb.env(**env),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         # A loaded machine (the whole suite in parallel) may take long to start a program.
@@ -348,6 +351,101 @@ def destroyed_from_outside(xvfb, binary, workdir, manager):
         window.stop()
 
 
+def remembered_place(xvfb, binary, workdir, manager):
+    """The window opens where it was when the last run closed: its place, its whole scale (from a
+    size off the scale), and full screen, which F11 leaves for that place; --scale wins over the
+    remembered scale; a remembered place off every display, or a scale the desktop no longer
+    fits, opens as a first start would, without a word."""
+    name = "with a window manager" if manager else "without a window manager"
+    home = os.path.join(workdir, "home-place-%s" % ("wm" if manager else "bare"))
+    settings = os.path.join(home, "settings.ini")
+
+    def start(what, scale=None, extra=()):
+        window = Window(xvfb, binary, home, home + "-trace.txt", extra, scale=scale)
+        if not opened(window, "%s, %s" % (name, what)):
+            return None
+        return window
+
+    def shape(window):
+        return tuple(window.x.position(window.id)) + tuple(window.x.geometry(window.id)[2:])
+
+    def settled(window, wanted):
+        return wait_until(lambda: shape(window) == wanted, timeout=20)
+
+    window = start("moved and resized", scale=2)
+    if window is None:
+        return
+    try:
+        xvfb.xdotool("windowmove", str(window.id), "100", "150")
+        xvfb.xdotool("windowsize", str(window.id), str(176 * 3 + 10), str(220 * 3 + 5))
+        check(wait_until(lambda: tuple(window.x.geometry(window.id)[2:]) == (176 * 3 + 10, 220 * 3 + 5)),
+              "%s: the window was not resized" % name)
+        left = shape(window)[:2]
+        # A termination signal closes as the close button does: the place is kept either way.
+        window.process.terminate()
+        check(window.wait(15) == 0, "%s: SIGTERM did not end the program with 0" % name)
+    finally:
+        window.stop()
+    check("window-scale=3\n" in "\n".join(read_lines(settings)) + "\n",
+          "%s: the settings file does not keep scale 3: %r" % (name, read_lines(settings)))
+
+    window = start("reopened")
+    if window is None:
+        return
+    try:
+        check(settled(window, left + (176 * 3, 220 * 3)),
+              "%s: the window reopened as %r, not at %r with scale 3" % (name, shape(window), left))
+        window.press([("", "F11")])
+        check(wait_until(lambda: tuple(window.x.geometry(window.id)[2:]) == xvfb.size, timeout=30),
+              "%s: F11 did not make the window full screen" % name)
+        check(window.close() == 0, "%s: the full-screen window did not close with 0" % name)
+    finally:
+        window.stop()
+
+    window = start("reopened full screen")
+    if window is None:
+        return
+    try:
+        check(wait_until(lambda: tuple(window.x.geometry(window.id)[2:]) == xvfb.size, timeout=30),
+              "%s: the window closed full screen did not reopen full screen: %r" % (name, shape(window)))
+        window.press([("", "F11")])
+        check(settled(window, left + (176 * 3, 220 * 3)),
+              "%s: F11 after a full-screen start went to %r, not to the remembered %r with scale 3"
+              % (name, shape(window), left))
+        check(window.close() == 0, "%s: the program did not close with 0" % name)
+    finally:
+        window.stop()
+
+    window = start("with --scale 2", scale=2)
+    if window is None:
+        return
+    try:
+        check(settled(window, left + (176 * 2, 220 * 2)),
+              "%s: --scale 2 opened %r, not scale 2 at the remembered place %r" % (name, shape(window), left))
+        check(window.close() == 0, "%s: the program did not close with 0" % name)
+    finally:
+        window.stop()
+
+    # Written by hand: a place on no display (one taken away since) and a scale too large for this one.
+    with open(settings, "w") as handle:
+        handle.write("window-scale=9\nwindow-x=5000\nwindow-y=-3000\nwindow-fullscreen=0\n")
+    window = start("a place off the display")
+    if window is None:
+        return
+    try:
+        width, height = 176 * 4, 220 * 4
+        check(wait_until(lambda: shape(window)[2:] == (width, height)),
+              "%s: a remembered scale 9 opened %r, not the largest that fits (4)" % (name, shape(window)))
+        x, y = shape(window)[:2]
+        check(0 <= x and x + width <= xvfb.size[0] and 0 <= y and y + height <= xvfb.size[1],
+              "%s: a place off the display opened the window at %r, off the screen" % (name, (x, y)))
+        check(window.close() == 0, "%s: the program did not close with 0" % name)
+        said = [line for line in window.process.stderr.read().splitlines() if line.strip()]
+        check(said == [], "%s: a remembered scale cut down or a place not taken was said: %r" % (name, said))
+    finally:
+        window.stop()
+
+
 def window_size_rules(xvfb, binary, workdir, manager):
     """--scale 9 does not fit 1280 x 1024: the largest that does (4) is used and said so once; the
     window comes back to one whole scale when something shrinks it; no OpenGL driver is loaded."""
@@ -472,11 +570,13 @@ def main():
             first_frame = headless_run(args.binary, workdir, [[]])[0][0]
             full_screen(xvfb, args.binary, workdir, first_frame, manager=False)
             window_size_rules(xvfb, args.binary, workdir, manager=False)
+            remembered_place(xvfb, args.binary, workdir, manager=False)
         if dx.WindowManager.available():
             with dx.Xvfb() as xvfb, dx.WindowManager(xvfb):
                 destroyed_from_outside(xvfb, args.binary, workdir, manager=True)
                 full_screen(xvfb, args.binary, workdir, first_frame, manager=True)
                 window_size_rules(xvfb, args.binary, workdir, manager=True)
+                remembered_place(xvfb, args.binary, workdir, manager=True)
         else:
             print("note: no %s installed; full screen and sizes were checked without a window manager only"
                   % dx.WINDOW_MANAGER)

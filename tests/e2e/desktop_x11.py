@@ -221,6 +221,11 @@ class X11:
         reply = self._request(14, 0, struct.pack("<I", window))
         return struct.unpack_from("<hhHH", reply, 12)
 
+    def position(self, window):
+        """Where the window's top-left corner is on the screen, whoever framed it."""
+        reply = self._request(40, 0, struct.pack("<IIhh", window, self.root, 0, 0))
+        return struct.unpack_from("<hh", reply, 12)
+
     def pixels(self, window):
         """What the window shows: width, height and 0xRRGGBB values, top row first."""
         _, _, width, height = self.geometry(window)

@@ -242,6 +242,28 @@ TEST_F(SdlHostTest, F11TogglesFullScreenAndIsNoKey) {
     EXPECT_FALSE(host.Window().IsFullscreen());
 }
 
+// The place a next start opens at: the window's corner and the whole scale its size shows, and
+// in full screen those of the window it goes back to.
+TEST_F(SdlHostTest, ThePlaceToReopenAtIsTheWindowsOwnEvenInFullScreen) {
+    SDL_SetWindowPosition(host.Window().Handle(), 30, 40);
+    SDL_SetWindowSize(host.Window().Handle(), SCREEN_WIDTH * 3 + 17, SCREEN_HEIGHT * 4);
+    Drain();
+    const auto placeNow = [this] {
+        HostWindowPlace place;
+        EXPECT_TRUE(host.GetWindowPlace(place));
+        return std::to_string(place.x) + "," + std::to_string(place.y) + " x" + std::to_string(place.scale) +
+               (place.fullscreen ? " full" : "");
+    };
+    EXPECT_EQ(placeNow(), "30,40 x3");
+    host.Window().ToggleFullscreen();
+    Drain();
+    ASSERT_TRUE(host.Window().IsFullscreen());
+    EXPECT_EQ(placeNow(), "30,40 x3 full");
+    host.Window().ToggleFullscreen();
+    Drain();
+    EXPECT_EQ(placeNow(), "30,40 x3");
+}
+
 TEST_F(SdlHostTest, WindowChangesBecomeFocusExposeAndClose) {
     const Uint32 ours = host.Window().Id();
     const struct {

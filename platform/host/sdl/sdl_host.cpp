@@ -85,7 +85,7 @@ int SdlHost::SetUp(const SdlHostOptions& options, std::string& error) {
         CleanUp();
         return 0;
     }
-    if (!window.SetUp(options.scale, options.fullscreen, options.icon, error)) {
+    if (!window.SetUp(options, error)) {
         CleanUp();
         return 0;
     }
@@ -194,6 +194,10 @@ void SdlHost::ShowScreen(const ScreenFrame& frame) {
 
 void SdlHost::PlayWave(const uint8_t* data, size_t size) {
     audio.Play(data, size);
+}
+
+bool SdlHost::GetWindowPlace(HostWindowPlace& place) {
+    return window.Place(place);
 }
 
 void SdlHost::BringToFront() {

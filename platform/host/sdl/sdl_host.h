@@ -35,6 +35,7 @@ public:
     void ShowScreen(const ScreenFrame& frame) override;
     void PlayWave(const uint8_t* data, size_t size) override;
     void BringToFront() override;
+    bool GetWindowPlace(HostWindowPlace& place) override;
     void PostRaise() override;
 
     // Turns one SDL event into what the platform sees: nothing, one event, or several (typed

@@ -20,7 +20,15 @@ struct WindowIcon {
 
 struct SdlHostOptions {
     int scale = 0;  // whole scale of the 176 x 220 screen; 0: the largest that fits
+    // The scale is the last run's rather than asked for: one too large for the desktop now is cut
+    // down without a word.
+    bool scaleRemembered = false;
     bool fullscreen = false;
+    // The window opens with its top-left corner at x, y (the last run's place) where its top
+    // still lies on a display; centred otherwise.
+    bool placed = false;
+    int x = 0;
+    int y = 0;
     bool mute = false;  // open no audio device
     WindowIcon icon;
 };

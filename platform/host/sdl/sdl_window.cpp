@@ -15,6 +15,8 @@ namespace {
 // Room kept for the title bar and frame the desktop adds around the window, which SDL cannot
 // tell before the window is shown.
 constexpr int DECORATION_ALLOWANCE = 48;
+// How much of a window's top, in both directions, must lie on a display for it to be reached.
+constexpr int REACHABLE_TOP = 48;
 // Rows compared together, the conversion's bands. Where a frame's rows are not runs in memory
 // (the rotated layout), a column's pixels of these rows are one run.
 constexpr int BAND_ROWS = ScreenFrame::BAND_ROWS;
@@ -76,6 +78,22 @@ bool TakeRuns(const uint16_t* frame, uint16_t* kept, ptrdiff_t start, ptrdiff_t 
     return true;
 }
 
+// Whether a window `width` wide with its top-left corner at x, y shows enough of its top on one
+// of the displays now attached to be taken and moved: a remembered place may lie on a display
+// that has gone since.
+bool TopOnADisplay(int x, int y, int width) {
+    const SDL_Rect top{x, y, width, REACHABLE_TOP};
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds{};
+        SDL_Rect common{};
+        if (SDL_GetDisplayUsableBounds(display, &bounds) == 0 && SDL_IntersectRect(&top, &bounds, &common) &&
+            common.w >= std::min(width, REACHABLE_TOP) && common.h == REACHABLE_TOP) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 SdlWindow::~SdlWindow() {
@@ -88,27 +106,31 @@ int SdlWindow::FittingScale(int usableWidth, int usableHeight) {
     return std::max(1, std::min(across, down));
 }
 
-int SdlWindow::SetUp(int wantedScale, bool startFullscreen, const WindowIcon& icon, std::string& error) {
+int SdlWindow::SetUp(const SdlHostOptions& options, std::string& error) {
     SDL_Rect usable{};
     const int fitting = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? FittingScale(usable.w, usable.h) : 0;
-    scale = wantedScale;
+    scale = options.scale;
     if (scale <= 0) {
         scale = fitting > 0 ? fitting : 1;
     } else if (fitting > 0 && scale > fitting) {
         // A window larger than the desktop opens partly off it, its title bar out of reach.
-        std::fprintf(stderr, "colvanta: --scale %d does not fit the desktop (%d x %d); using --scale %d\n", scale,
-                     usable.w, usable.h, fitting);
+        if (!options.scaleRemembered) {
+            std::fprintf(stderr, "colvanta: --scale %d does not fit the desktop (%d x %d); using --scale %d\n", scale,
+                         usable.w, usable.h, fitting);
+        }
         scale = fitting;
     }
-    window =
-        SDL_CreateWindow("Colvanta", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale,
-                         SCREEN_HEIGHT * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    const int width = SCREEN_WIDTH * scale;
+    const bool placed = options.placed && TopOnADisplay(options.x, options.y, width);
+    window = SDL_CreateWindow("Colvanta", placed ? options.x : SDL_WINDOWPOS_CENTERED,
+                              placed ? options.y : SDL_WINDOWPOS_CENTERED, width, SCREEN_HEIGHT * scale,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return 0;
     }
     SDL_SetWindowMinimumSize(window, SCREEN_WIDTH, SCREEN_HEIGHT);
-    SetIcon(icon);
+    SetIcon(options.icon);
     // SDL's own software renderer: scaling one 176 x 220 picture is nothing for a CPU, and it
     // draws through the window's shared-memory image. SDL's default, OpenGL, runs on a CPU
     // emulation wherever no real GPU driver is loaded, with a worker thread per core and some
@@ -134,7 +156,7 @@ int SdlWindow::SetUp(int wantedScale, bool startFullscreen, const WindowIcon& ic
     SDL_ShowCursor(SDL_ENABLE);
     desktop.Watch(window);
     SDL_ShowWindow(window);
-    if (startFullscreen) {
+    if (options.fullscreen) {
         EnterFullscreen();
     }
     Redraw();
@@ -352,6 +374,25 @@ bool SdlWindow::IsFullscreen() const {
     return window != nullptr && fullscreen;
 }
 
+bool SdlWindow::Place(HostWindowPlace& place) const {
+    if (window == nullptr || Lost()) {
+        return false;
+    }
+    SDL_Rect shown = windowed;
+    SDL_Point frame = windowedFrame;
+    if (!fullscreen) {
+        SDL_GetWindowPosition(window, &shown.x, &shown.y);
+        SDL_GetWindowSize(window, &shown.w, &shown.h);
+        frame = FrameCorner();
+    }
+    // The frame's corner: a window manager puts the frame where a new window asks to be.
+    place.x = shown.x - frame.x;
+    place.y = shown.y - frame.y;
+    place.scale = std::max(1, std::min(shown.w / SCREEN_WIDTH, shown.h / SCREEN_HEIGHT));
+    place.fullscreen = fullscreen;
+    return true;
+}
+
 void SdlWindow::ToggleFullscreen() {
     if (window == nullptr || Lost()) {
         return;
@@ -364,7 +405,19 @@ void SdlWindow::ToggleFullscreen() {
     Redraw();
 }
 
+SDL_Point SdlWindow::FrameCorner() const {
+    int top = 0;
+    int left = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) != 0) {
+        return {0, 0};  // no window manager, or one that does not say
+    }
+    return {left, top};
+}
+
 void SdlWindow::EnterFullscreen() {
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+    windowedFrame = FrameCorner();
     if (desktop.CanManageFullscreen()) {
         if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
             return;
@@ -381,8 +434,6 @@ void SdlWindow::EnterFullscreen() {
     if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
         return;
     }
-    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
-    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
     SDL_SetWindowBordered(window, SDL_FALSE);
     SDL_SetWindowPosition(window, bounds.x, bounds.y);
     SDL_SetWindowSize(window, bounds.w, bounds.h);

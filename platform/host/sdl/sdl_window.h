@@ -21,11 +21,12 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Opens the window (video must be initialised). scale 0, or one too large for the desktop:
-    // the largest that fits (a scale asked for is cut down with one line on standard error).
-    // The icon, where it has pixels, goes to the title bar and the task switcher. Returns 0 with a
+    // Opens the window (video must be initialised) as the options say. Scale 0, or one too large
+    // for the desktop: the largest that fits (a scale asked for is cut down with one line on
+    // standard error). A remembered place is taken where the window's top lies on a display. The
+    // icon, where it has pixels, goes to the title bar and the task switcher. Returns 0 with a
     // one-line reason in error.
-    int SetUp(int scale, bool fullscreen, const WindowIcon& icon, std::string& error);
+    int SetUp(const SdlHostOptions& options, std::string& error);
     void CleanUp();
 
     // Turns the frame into the window's picture (kept in a streaming texture) and shows it. Of a
@@ -51,6 +52,8 @@ public:
     Uint32 Id() const { return window != nullptr ? SDL_GetWindowID(window) : 0; }
     int Scale() const { return scale; }
     bool IsFullscreen() const;
+    // Where the window is, for the next start; false when there is none or it was destroyed.
+    bool Place(HostWindowPlace& place) const;
 
     // Where a mouse or finger event lies on the handset screen, in its pixels, held to its edges;
     // false when the event's point is off the picture (on the black bars) or not in this window.
@@ -64,6 +67,8 @@ public:
 
 private:
     void SetIcon(const WindowIcon& icon);
+    // How far the window manager's frame reaches left of and above the window (0, 0 without one).
+    SDL_Point FrameCorner() const;
     void EnterFullscreen();
     void LeaveFullscreen();
     // Brings the texture up to date with the frame: of a 16-bit frame only the rows that changed
@@ -94,6 +99,7 @@ private:
     int scale = 1;
     bool fullscreen = false;
     bool managerFullscreen = false;  // the window manager's full screen, not the window's own
-    SDL_Rect windowed{};             // where the window was before it covered the display
+    SDL_Rect windowed{};             // where the window was before it went full screen
+    SDL_Point windowedFrame{};       // and how far its frame reached left and up
     X11Desktop desktop;
 };
