@@ -89,8 +89,13 @@ bool DialogManager::ShowsCaret(HWND edit) const {
 }
 
 bool DialogManager::TypingFieldFocused() const {
+    return TypingField() != nullptr;
+}
+
+const EditText* DialogManager::TypingField() const {
     const Control* control = FindControl(windows.GetFocus());
-    return control != nullptr && control->kind == ControlKind::Edit && (control->style & ES_READONLY) == 0;
+    const bool typing = control != nullptr && control->kind == ControlKind::Edit && (control->style & ES_READONLY) == 0;
+    return typing ? &control->edit : nullptr;
 }
 
 void DialogManager::TellTextInput() {
@@ -120,6 +125,15 @@ RECT DialogManager::SoftKeyRect(int index) const {
     const int half = ScreenImage::WIDTH / 2;
     return index == 0 ? RECT{0, top, half, ScreenImage::HEIGHT}
                       : RECT{half, top, ScreenImage::WIDTH, ScreenImage::HEIGHT};
+}
+
+std::u16string DialogManager::SoftKeyLabel(int index) const {
+    const Dialog* dialog = dialogs.empty() ? nullptr : dialogs.back().get();
+    if (dialog == nullptr || dialog->menuBar == nullptr || index < 0 ||
+        static_cast<size_t>(index) >= dialog->bar.buttons.size()) {
+        return {};
+    }
+    return dialog->bar.buttons[static_cast<size_t>(index)].label;
 }
 
 INT_PTR DialogManager::RunModal(const void* dialogTemplate, HWND owner, DLGPROC procedure, LPARAM initParam) {

@@ -64,11 +64,16 @@ public:
     RECT ScreenRectOf(HWND window) const;
     // The screen rectangle of soft key 0 (left) or 1 (right) of the active dialog's bar.
     RECT SoftKeyRect(int index) const;
+    // What soft key 0 (left) or 1 (right) of the active dialog's bar says; empty without a dialog,
+    // a bar, such a button or a label.
+    std::u16string SoftKeyLabel(int index) const;
     const EditText* EditState(HWND edit) const;
     // Whether a field shows its caret: it has the focus, and the screen has it too.
     bool ShowsCaret(HWND edit) const;
     // Whether the focus is in a field the player types into (a host may open a keyboard for it).
     bool TypingFieldFocused() const;
+    // That field's text and limit while it has the focus, else null.
+    const EditText* TypingField() const;
     const TextRenderer& Text() const { return text; }
 
     // The window procedures of the classes above.

@@ -57,6 +57,32 @@ TEST(HelpAboutDialogTest, KeysThatCloseEachDialog) {
     }
 }
 
+// What a host shows on its own soft keys comes from the open dialog's bar; nothing without one.
+TEST(HelpAboutDialogTest, SoftKeyLabelsComeFromTheOpenDialogsBar) {
+    const struct {
+        bool about;
+        std::u16string left;
+        std::u16string right;
+    } cases[] = {
+        {false, u"Done", u""},   // the help bar's second button has no string
+        {true, u"Cancel", u""},  // the about bar has one button
+    };
+    for (const auto& c : cases) {
+        DialogFixture f;
+        appInstance = Platform::ProgramInstance();
+        EXPECT_EQ(f.Dialogs().SoftKeyLabel(0), u"");
+        f.host.Check([&] {
+            EXPECT_EQ(f.Dialogs().SoftKeyLabel(0), c.left) << c.about;
+            EXPECT_EQ(f.Dialogs().SoftKeyLabel(1), c.right) << c.about;
+            EXPECT_EQ(f.Dialogs().SoftKeyLabel(2), u"") << c.about;
+            EXPECT_EQ(f.Dialogs().SoftKeyLabel(-1), u"") << c.about;
+        });
+        f.host.Key(VK_F1);
+        c.about ? ShowAboutDialog(nullptr) : ShowHelpDialog();
+        EXPECT_EQ(f.Dialogs().SoftKeyLabel(0), u"") << "after the dialog closed";
+    }
+}
+
 TEST(HelpAboutDialogTest, AboutShowsItsTitleVersionAndCredits) {
     DialogFixture f;
     appInstance = Platform::ProgramInstance();

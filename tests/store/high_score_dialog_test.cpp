@@ -175,6 +175,9 @@ TEST_F(HighScoreDialogTest, TheNameFieldLiesOverTheNewRowWithItsPlaceholderSelec
         EXPECT_EQ(at.bottom - at.top, 18);
         const EditText* edit = f.Dialogs().EditState(field);
         ASSERT_NE(edit, nullptr);
+        // The field a host opens its keyboard for, with its limit.
+        EXPECT_EQ(f.Dialogs().TypingField(), edit);
+        EXPECT_EQ(edit->Limit(), 10);
         EXPECT_EQ(edit->Text(), u"???");
         EXPECT_EQ(edit->SelectionStart(), 0);
         EXPECT_EQ(edit->SelectionEnd(), 3);
