@@ -29,12 +29,12 @@ foreach(file IN LISTS site_sources)
                      DEPENDS ${COLVANTA_WEB_DIR}/site/${file})
   list(APPEND site_outputs ${COLVANTA_SITE_DIR}/${file})
 endforeach()
-foreach(size 192 512)
-  add_custom_command(OUTPUT ${COLVANTA_SITE_DIR}/icon-${size}.png
-                     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/res/web/icon-${size}.png
-                             ${COLVANTA_SITE_DIR}/icon-${size}.png
-                     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/res/web/icon-${size}.png)
-  list(APPEND site_outputs ${COLVANTA_SITE_DIR}/icon-${size}.png)
+# The manifest's icons and screenshots, as tools/ drew them.
+foreach(file icon-192.png icon-512.png icon-maskable-512.png screenshot-narrow.png screenshot-wide.png)
+  add_custom_command(OUTPUT ${COLVANTA_SITE_DIR}/${file}
+                     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/res/web/${file} ${COLVANTA_SITE_DIR}/${file}
+                     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/res/web/${file})
+  list(APPEND site_outputs ${COLVANTA_SITE_DIR}/${file})
 endforeach()
 
 # The page's key codes, event numbers, screen size and home folder, written from the program's own

@@ -76,6 +76,8 @@ def desktop_icon_name(size):
 
 # The browser's home-screen icons: the web app manifest wants 192 and 512 pixels.
 WEB_ICON_SIZES = (192, 512)
+# ... and one that a home screen may cut to its own shape (full bleed, the pegs in the safe zone).
+MASKABLE_ICON_SIZE = 512
 
 
 def main():
@@ -119,6 +121,7 @@ def main():
     os.makedirs(os.path.join(out, "web"), exist_ok=True)
     for size in WEB_ICON_SIZES:
         icons.app_icon(size).save(os.path.join(out, "web", "icon-%d.png" % size), optimize=True)
+    icons.maskable_icon(MASKABLE_ICON_SIZE).save(os.path.join(out, "web", "icon-maskable-%d.png" % MASKABLE_ICON_SIZE), optimize=True)
     if not args.no_preview:
         preview.contact_sheet({n: p for n, (p, _) in pictures.items()}).save(os.path.join(out, "preview.png"), optimize=False)
     print("wrote %d resources to %s" % (len(catalogue), out))

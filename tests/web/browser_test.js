@@ -187,7 +187,11 @@ async function perform(page, line, how) {
         const [name, times] = rest;
         for (let i = 0; i < Number(times || 1); ++i) {
             if (how === 'touch') {
-                await page.getByRole('button', {name: BUTTON[name] || name, exact: true}).tap();
+                const button = page.getByRole('button', {name: BUTTON[name] || name, exact: true});
+                if (!(await button.isVisible())) {
+                    await openDigits(page);  // the digits, star and pound fold into a panel
+                }
+                await button.tap();
             } else {
                 await page.keyboard.press(KEYBOARD[name] || name);
             }
@@ -206,6 +210,12 @@ async function perform(page, line, how) {
         throw new Error('no such step: ' + line);
     }
     await settle(page);
+}
+
+// Opens the keypad's panel of digits, star and pound.
+async function openDigits(page) {
+    await page.locator('#digits-toggle').tap();
+    await page.locator('#digits').waitFor({state: 'visible', timeout: WAIT_MS});
 }
 
 // Plays the lines headless (a shot after each) and in the page, and compares the canvas with
@@ -263,6 +273,19 @@ async function written(page) {
         assert.ok(Date.now() < until, 'the storage never finished writing');
         await new Promise((resolve) => setTimeout(resolve, 20));
     }
+}
+
+// The screen's box and every button shown, in CSS pixels, with the page's size and pixel ratio.
+async function pageLayout(page) {
+    return page.evaluate(() => {
+        const box = (element) => element.getBoundingClientRect().toJSON();
+        const keys = [...document.querySelectorAll('button')]
+            .filter((button) => button.checkVisibility())
+            .map((button) => Object.assign(box(button), {name: button.getAttribute('aria-label') || button.textContent,
+                                                         inPanel: button.closest('#digits') !== null}));
+        return {screen: box(document.getElementById('screen')), keys, width: innerWidth, height: innerHeight,
+                ratio: devicePixelRatio};
+    });
 }
 
 function assertNoProblems(page) {
@@ -397,21 +420,22 @@ test('on a phone: the keypad by touch, a whole game, held keys and taps on the s
     const page = await openPage(context);
     await start(page, server.base);
 
+    // Every key is there, the digits, star and pound behind the keypad's panel; in portrait the
+    // keys lie below the screen, which is scaled by a whole number and fits.
+    await openDigits(page);
     for (const label of ALL_LABELS) {
         await page.getByRole('button', {name: label, exact: true}).waitFor({state: 'visible', timeout: WAIT_MS});
     }
-    // The screen is scaled by a whole number, fits, and has the keypad below it in portrait.
-    const layout = await page.evaluate(() => {
-        const screen = document.getElementById('screen').getBoundingClientRect();
-        const keypad = document.getElementById('keypad').getBoundingClientRect();
-        return {screen: screen.toJSON(), keypad: keypad.toJSON(), width: innerWidth, height: innerHeight};
-    });
+    await page.locator('#digits-toggle').tap();
+    const layout = await pageLayout(page);
     const scale = layout.screen.width / SCREEN_WIDTH;
     assert.ok(Number.isInteger(scale) && scale >= 1, 'whole scale: ' + JSON.stringify(layout.screen));
     assert.equal(layout.screen.height, SCREEN_HEIGHT * scale);
-    assert.ok(layout.screen.bottom <= layout.keypad.top + 0.5, 'keypad below the screen: ' + JSON.stringify(layout));
-    assert.ok(layout.keypad.bottom <= layout.height + 0.5 && layout.screen.right <= layout.width + 0.5,
-              'everything on the screen: ' + JSON.stringify(layout));
+    for (const key of layout.keys) {
+        assert.ok(layout.screen.bottom <= key.top + 0.5, 'keypad below the screen: ' + JSON.stringify(key));
+        assert.ok(key.bottom <= layout.height + 0.5 && key.right <= layout.width + 0.5, 'on the page: ' + JSON.stringify(key));
+    }
+    assert.ok(layout.screen.right <= layout.width + 0.5, 'the screen on the page: ' + JSON.stringify(layout.screen));
 
     // One tap is one key: the screens match the headless program's after each.
     await playAndCompare(page, WHOLE_GAME, 'touch');
@@ -476,6 +500,56 @@ test('storage that is refused or full leaves the game playable and says so once'
     }
 });
 
+// Installable: the manifest names the game with an id and a description, a standalone display
+// that either orientation may turn, a theme colour, its icons at 192 and 512 pixels (as they are)
+// with a maskable one whose artwork keeps inside the safe zone, and a narrow and a wide screenshot
+// within the sizes the manifest rules allow.
+function checkManifest() {
+    const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+    assert.equal(manifest.name, 'Colvanta');
+    assert.equal(manifest.id, './');
+    assert.ok(manifest.description.length > 20, manifest.description);
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.orientation, undefined, 'no orientation lock: there is a landscape layout');
+    assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+    assert.deepEqual(manifest.icons.map((icon) => icon.sizes + ' ' + icon.purpose).sort(),
+                     ['192x192 any', '512x512 any', '512x512 maskable']);
+    const picture = (file) => PNG.sync.read(fs.readFileSync(path.join(site, file)));
+    for (const icon of manifest.icons) {
+        const png = picture(icon.src);
+        assert.equal(png.width + 'x' + png.height, icon.sizes, icon.src);
+    }
+    // Outside the safe zone (a circle of 0.4 of the size) a maskable icon shows only its opaque
+    // background, which changes slowly; inside it, the artwork.
+    const maskable = picture(manifest.icons.find((icon) => icon.purpose === 'maskable').src);
+    const size = maskable.width;
+    let steep = 0;
+    let opaque = true;
+    for (let y = 0; y < size; ++y) {
+        for (let x = 1; x < size; ++x) {
+            const at = (y * size + x) * 4;
+            opaque = opaque && maskable.data[at + 3] === 255;
+            if (Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) > 0.4 * size) {
+                const step = [0, 1, 2].reduce((sum, c) => sum + Math.abs(maskable.data[at + c] - maskable.data[at - 4 + c]), 0);
+                steep += step > 6 ? 1 : 0;
+            }
+        }
+    }
+    assert.ok(opaque, 'the maskable icon is opaque to its corners');
+    assert.equal(steep, 0, 'edges outside the safe zone of the maskable icon');
+    const forms = {};
+    for (const shot of manifest.screenshots) {
+        const png = picture(shot.src);
+        assert.equal(png.width + 'x' + png.height, shot.sizes, shot.src);
+        const [long, short] = [Math.max(png.width, png.height), Math.min(png.width, png.height)];
+        assert.ok(short >= 320 && long <= 3840 && long <= 2.3 * short, shot.src + ' ' + shot.sizes);
+        assert.equal(shot.form_factor, png.width > png.height ? 'wide' : 'narrow', shot.src);
+        assert.ok(shot.label, shot.src);
+        forms[shot.form_factor] = true;
+    }
+    assert.deepEqual(Object.keys(forms).sort(), ['narrow', 'wide']);
+}
+
 test('a second visit plays offline, and the first stays within its size', async () => {
     const expected = headlessShots(['shot title']);
     const own = await startServer(site);
@@ -488,18 +562,7 @@ test('a second visit plays offline, and the first stays within its size', async 
     assert.ok(firstLoad <= MOST_FIRST_LOAD_BYTES, 'the first visit transferred ' + firstLoad + ' bytes');
     console.log('first visit: ' + firstLoad + ' bytes');
 
-    // Installable: the manifest names the game, its icons at 192 and 512 pixels (as they are),
-    // a standalone portrait display and a theme colour.
-    const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
-    assert.equal(manifest.name, 'Colvanta');
-    assert.equal(manifest.display, 'standalone');
-    assert.equal(manifest.orientation, 'portrait');
-    assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
-    assert.deepEqual(manifest.icons.map((icon) => icon.sizes).sort(), ['192x192', '512x512']);
-    for (const icon of manifest.icons) {
-        const png = PNG.sync.read(fs.readFileSync(path.join(site, icon.src)));
-        assert.equal(png.width + 'x' + png.height, icon.sizes, icon.src);
-    }
+    checkManifest();
 
     await own.stop();
     await page.reload();
@@ -562,6 +625,196 @@ test('on a phone, a won game\'s name is typed on the phone\'s own keyboard', asy
     compare(await canvasPixels(page), headlessShots([...won, 'type Ada', 'shot typed']).typed, 'the name typed');
     await playAndCompare(page, ['key SOFT1'], 'touch', undefined, [...won, 'type Ada']);
     assert.notEqual(await page.evaluate(() => document.activeElement.id), 'typing', 'the keyboard goes with the field');
+    assertNoProblems(page);
+    await context.close();
+});
+
+// --- the page on phones, tablets and desktops ----------------------------------------------------
+
+const PAD_KEYS = ['Up', 'Down', 'Left', 'Right', 'Action'];
+const HAND_KEYS = ['Left soft key', 'Right soft key', 'Back'];
+// The profiles the page is laid out for: Chromium's phone, landscape, tablet and desktop sizes
+// with their device pixel ratios; least: CSS pixels per game pixel at the least (today's on a
+// tablet and a desktop), or the share of the page's height the screen takes at the least.
+const PROFILES = [
+    {name: 'phone', viewport: {width: 360, height: 640}, ratio: 2, touch: true, least: {scale: 2}},
+    {name: 'tall phone', viewport: {width: 412, height: 915}, ratio: 2.625, touch: true, least: {scale: 2}},
+    {name: 'landscape phone', viewport: {width: 640, height: 360}, ratio: 2, touch: true, least: {height: 0.8}},
+    {name: 'tall phone, landscape', viewport: {width: 915, height: 412}, ratio: 2.625, touch: true, least: {height: 0.8}},
+    {name: 'tablet', viewport: {width: 768, height: 1024}, ratio: 2, touch: true, least: {scale: 3}},
+    {name: 'desktop', viewport: {width: 1280, height: 800}, ratio: 1, touch: false, least: {scale: 3}},
+];
+
+function near(value, whole) {
+    return Math.abs(value - whole) < 0.05;
+}
+
+function overlap(a, b) {
+    return a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+}
+
+// One game pixel is a whole number of device pixels and lies on whole device pixels; the keys are
+// each 48 CSS px at least, on the page, apart from each other and off the screen (the panel of
+// digits lies over it); below the screen in portrait, to both sides of it in landscape.
+function checkLayout(layout, least, what) {
+    const {screen, ratio} = layout;
+    const k = screen.width * ratio / SCREEN_WIDTH;
+    const say = what + ': ' + JSON.stringify({screen, ratio, k});
+    assert.ok(near(k, Math.round(k)) && Math.round(k) >= 1, 'whole device pixels per game pixel, ' + say);
+    assert.ok(near(screen.height * ratio, SCREEN_HEIGHT * Math.round(k)), 'the same both ways, ' + say);
+    assert.ok(near(screen.x * ratio, Math.round(screen.x * ratio)) && near(screen.y * ratio, Math.round(screen.y * ratio)),
+              'on whole device pixels, ' + say);
+    assert.ok(screen.left >= -0.5 && screen.top >= -0.5 && screen.right <= layout.width + 0.5 &&
+              screen.bottom <= layout.height + 0.5, 'the screen on the page, ' + say);
+    if (least.scale) {
+        assert.ok(screen.width / SCREEN_WIDTH >= least.scale - 0.01, 'at least ' + least.scale + ' px per game pixel, ' + say);
+    }
+    if (least.height) {
+        assert.ok(screen.height >= least.height * layout.height, 'at least ' + least.height + ' of the height, ' + say);
+    }
+    const portrait = layout.height >= layout.width;
+    for (const key of layout.keys) {
+        const where = what + ', ' + key.name + ' ' + JSON.stringify(key);
+        assert.ok(key.width >= 48 - 0.01 && key.height >= 48 - 0.01, 'at least 48 px: ' + where);
+        assert.ok(key.left >= -0.5 && key.top >= -0.5 && key.right <= layout.width + 0.5 && key.bottom <= layout.height + 0.5,
+                  'on the page: ' + where);
+        for (const other of layout.keys) {
+            assert.ok(other === key || !overlap(key, other), 'apart from ' + other.name + ': ' + where);
+        }
+        if (key.inPanel) {
+            continue;
+        }
+        assert.ok(!overlap(key, screen), 'off the screen: ' + where);
+        if (portrait) {
+            assert.ok(key.top >= screen.bottom - 0.5, 'below the screen: ' + where);
+        } else if (PAD_KEYS.includes(key.name)) {
+            assert.ok(key.right <= screen.left + 0.5, 'left of the screen: ' + where);
+        } else if (HAND_KEYS.includes(key.name)) {
+            assert.ok(key.left >= screen.right - 0.5, 'right of the screen: ' + where);
+        }
+    }
+}
+
+// The page has handled its last resize: the screen's place follows from one frame's layout.
+async function laidOut(page) {
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+test('the screen at whole device pixels and the keys in thumb reach, at every profile, rotated, and with the keypad hidden', async () => {
+    for (const profile of PROFILES) {
+        const context = await browser.newContext({viewport: profile.viewport, deviceScaleFactor: profile.ratio,
+                                                  hasTouch: profile.touch, isMobile: profile.touch});
+        const page = await openPage(context);
+        await page.goto(server.base + '/?seed=' + SEED);
+        await loaded(page);
+        const toggle = page.locator('#keypad-toggle');
+        // A touch screen shows the keypad at first; a mouse and keyboard leave it hidden.
+        assert.equal(await page.locator('#keypad .action').isVisible(), profile.touch, profile.name);
+        if (!profile.touch) {
+            checkLayout(await pageLayout(page), profile.least, profile.name + ', keypad hidden');
+            await toggle.click();
+        }
+        const shown = await pageLayout(page);
+        checkLayout(shown, profile.least, profile.name);
+        for (const name of [...PAD_KEYS, ...HAND_KEYS]) {
+            assert.ok(shown.keys.some((key) => key.name === name), profile.name + ': ' + name + ' shown');
+        }
+        await page.locator('#digits-toggle').click();
+        const panel = await pageLayout(page);
+        checkLayout(panel, profile.least, profile.name + ', digits open');
+        assert.deepEqual(panel.keys.filter((key) => key.inPanel && key.name !== 'Vibrate on keys').map((key) => key.name).sort(),
+                         ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'Pound', 'Star'], profile.name);
+        await page.locator('#digits-toggle').click();
+
+        // Turned a quarter: the other layout, recomputed.
+        await page.setViewportSize({width: profile.viewport.height, height: profile.viewport.width});
+        await laidOut(page);
+        const turned = PROFILES.find((other) => other.viewport.width === profile.viewport.height &&
+                                                other.viewport.height === profile.viewport.width);
+        checkLayout(await pageLayout(page), turned ? turned.least : {}, profile.name + ', turned');
+        await page.setViewportSize(profile.viewport);
+        await laidOut(page);
+
+        // Hidden, the screen has the page (and grows where it can); the choice outlives a reload.
+        await toggle.click();
+        const hidden = await pageLayout(page);
+        checkLayout(hidden, profile.least, profile.name + ', keypad hidden');
+        assert.ok(hidden.screen.width >= shown.screen.width, profile.name + ': no smaller without the keypad');
+        assert.deepEqual(hidden.keys.map((key) => key.name), ['Show keypad'], profile.name);
+        await page.reload();
+        await loaded(page);
+        assert.equal(await page.locator('#keypad .action').isVisible(), false, profile.name + ': still hidden');
+        await toggle.click();
+        assert.equal(await page.locator('#keypad .action').isVisible(), true, profile.name + ': shown again');
+        assertNoProblems(page);
+        await context.close();
+    }
+});
+
+test('installable: the manifest, no installability errors in a persistent profile, and the Install button when offered', async () => {
+    checkManifest();
+    const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
+    const context = await playwright.chromium.launchPersistentContext(profile, {executablePath: chromiumPath, headless: true,
+                                                                                 args: CHROMIUM_FLAGS});
+    try {
+        const page = await openPage(context);
+        await page.goto(server.base + '/?seed=' + SEED);
+        await loaded(page);
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: WAIT_MS});
+        const session = await context.newCDPSession(page);
+        const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors, []);
+
+        // The browser's own offer (it finds the site installable) becomes the page's button,
+        // which hands the offer back when pressed: here a stand-in offer, so that no real prompt opens.
+        const install = page.getByRole('button', {name: 'Install', exact: true});
+        await install.waitFor({state: 'visible', timeout: WAIT_MS});
+        await page.evaluate(() => {
+            const offer = new Event('beforeinstallprompt', {cancelable: true});
+            offer.prompt = () => {
+                window.installPrompted = (window.installPrompted || 0) + 1;
+                return Promise.resolve();
+            };
+            window.dispatchEvent(offer);
+        });
+        await install.click();
+        assert.equal(await page.evaluate(() => window.installPrompted), 1);
+        assert.equal(await install.isVisible(), false, 'an offer is used once');
+        assertNoProblems(page);
+    } finally {
+        await context.close();
+    }
+});
+
+test('after Quit Game the page says the game has ended and Play again starts it afresh from the home as it was left', async () => {
+    const home = fs.mkdtempSync(path.join(scratch, 'home-'));
+    const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true, isMobile: true,
+                                              deviceScaleFactor: 2});
+    const page = await openPage(context);
+    await start(page, server.base);
+    // A game begun (so saved), left through the game menu's end line, then the title's quit line.
+    // (The headless run ends as its script does, on the quit line.)
+    await playAndCompare(page, [...START_EASY, ...WRONG_ROW, 'key BACK', 'key UP', 'key ACTION', 'key UP'], 'touch', home);
+    await page.getByRole('button', {name: 'Action', exact: true}).tap();
+    const ended = page.getByRole('alertdialog');
+    await ended.waitFor({state: 'visible', timeout: WAIT_MS});
+    assert.match(await ended.textContent(), /The game has ended/);
+    const again = page.getByRole('button', {name: 'Play again', exact: true});
+    assert.equal(await again.isVisible(), true);
+    // The keys of a program that has ended do not look alive.
+    assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('#keypad .action')).opacity < 1), true);
+
+    await page.clock.resume();
+    await again.tap();
+    await page.waitForFunction(() => Module.colvantaHost && Module.colvantaHost.counts.frames > 0, null, {timeout: WAIT_MS});
+    await settle(page);
+    await stopClock(page);
+    assert.equal(await ended.isHidden(), true, 'the notice goes with the new start');
+    // The same as a second start of the headless program on the same home: the title offers the
+    // saved game, and the keys play it on.
+    const again2 = headlessShots(['shot title'], home);
+    compare(await canvasPixels(page), again2.title, 'the title after Play again');
+    await playAndCompare(page, ['key DOWN', 'key ACTION'], 'touch', home);
     assertNoProblems(page);
     await context.close();
 });

@@ -1,6 +1,8 @@
 """Icons: the program icon (two pegs) and the help dialog's small pictures."""
 
-from .paint import Scene, ball, rgb
+import math
+
+from .paint import Scene, ball, mix, rgb, smooth
 
 RIM = (0.0, 0.0, 0.0, 0.8)
 
@@ -11,6 +13,30 @@ def app_icon(size):
     s.add(*ball(11.5 * k, 12.0 * k, 10.5 * k, rgb(0x1838C8), rim=RIM))
     s.add(*ball(20.5 * k, 20.0 * k, 10.5 * k, rgb(0xFF7A10), rim=RIM))
     return s.render(samples=5)
+
+
+# A maskable icon is cut to any shape inside its square; what must show lies within this share of
+# its size from the centre (the manifest's safe zone, a circle of 40%).
+MASKABLE_SAFE_RADIUS = 0.4
+
+
+def maskable_icon(size):
+    """The two pegs of the program icon on the board's green, which fills the whole square: a home
+    screen cuts it to a circle, a rounded square or a drop and the pegs stay whole in each."""
+    board = rgb(0x1E5C5A)
+    edge = rgb(0x10302F)
+    c = size / 2.0
+
+    def background(x, y):
+        d = math.hypot(x - c, y - c) / (size * 0.71)
+        return mix(board, edge, smooth(0.2, 1.0, d))
+
+    s = Scene(size, size, background)
+    # The pegs of app_icon span 16.5 of its 32 units from the centre; here they keep 0.33 of the size.
+    k = size / 32.0 * 0.64
+    s.add(*ball(c - 4.5 * k, c - 4.0 * k, 10.5 * k, rgb(0x1838C8), rim=RIM))
+    s.add(*ball(c + 4.5 * k, c + 4.0 * k, 10.5 * k, rgb(0xFF7A10), rim=RIM))
+    return s.render(samples=3)
 
 
 def key_ball_icon(size, white):

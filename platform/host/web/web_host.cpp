@@ -4,6 +4,13 @@
 
 #include <algorithm>
 
+#include "platform/dialog_manager.h"
+#include "platform/display.h"
+#include "platform/edit_text.h"
+#include "platform/platform.h"
+#include "platform/utf16.h"
+#include "platform/window_manager.h"
+
 // The page side of the host lives in web_host_pre.js (Module.colvantaHost); these are its doors.
 // clang-format off
 EM_JS(int, PageTakeEvent, (int* fields), {
@@ -30,8 +37,11 @@ EM_JS(void, PageBringToFront, (), {
 EM_JS(void, PageEnded, (), {
     Module.colvantaHost.ended();
 });
-EM_JS(void, PageTyping, (int wanted), {
-    Module.colvantaHost.typing(wanted !== 0);
+EM_JS(void, PageTyping, (int wanted, const char* text, int limit), {
+    Module.colvantaHost.typing(wanted !== 0, UTF8ToString(text), limit);
+});
+EM_JS(void, PageScreen, (const char* left, const char* right, int gameScreen, int clockRuns), {
+    Module.colvantaHost.screen(UTF8ToString(left), UTF8ToString(right), gameScreen !== 0, clockRuns !== 0);
 });
 EM_JS(void, PageIdle, (), {
     Module.colvantaHost.idle();
@@ -87,6 +97,7 @@ bool WebHost::WaitEvent(uint64_t deadline, HostEvent& event) {
     // The program asks for the next event once it has handled the last one: what that message
     // wrote to the home folder goes to the browser's storage now, as the desktop replaces its file.
     PagePersist();
+    TellPage();
     bool idleTold = false;
     for (;;) {
         if (TakeEvent(event)) {
@@ -102,6 +113,35 @@ bool WebHost::WaitEvent(uint64_t deadline, HostEvent& event) {
         }
         // No deadline waits for an event alone (a negative wait has no timer).
         PageWaitForEvent(deadline == HOST_NO_DEADLINE ? -1.0 : static_cast<double>(deadline - now));
+    }
+}
+
+// What the page shows beside the screen follows what the last message left: the text of the field
+// being typed into (so the page's own field stays equal to it), the soft keys' labels, and whether
+// the game's clock runs (the page keeps the screen awake then).
+void WebHost::TellPage() {
+    if (!Platform::Exists()) {
+        return;
+    }
+    Platform& platform = Platform::Current();
+    DialogManager& dialogs = platform.Dialogs();
+    if (typingShown) {
+        TellTyping(false);
+    }
+    // The game screen holds the keys; a dialog takes them while it is open.
+    const bool dialog = dialogs.ActiveDialog() != nullptr;
+    PageState now;
+    now.gameScreen = !dialog && platform.GetDisplay().HoldsInput();
+    now.clockRuns = now.gameScreen && platform.Windows().Timers().Count() > 0;
+    if (dialog) {
+        now.left = utf16::ToUtf8(dialogs.SoftKeyLabel(0));
+        now.right = utf16::ToUtf8(dialogs.SoftKeyLabel(1));
+    }
+    if (!told || now.left != shown.left || now.right != shown.right || now.gameScreen != shown.gameScreen ||
+        now.clockRuns != shown.clockRuns) {
+        told = true;
+        shown = now;
+        PageScreen(shown.left.c_str(), shown.right.c_str(), shown.gameScreen ? 1 : 0, shown.clockRuns ? 1 : 0);
     }
 }
 
@@ -129,7 +169,20 @@ void WebHost::PlayWave(const uint8_t* data, size_t size) {
 
 // A phone shows its own keyboard while a field to type into has the focus.
 void WebHost::TextInput(bool on) {
-    PageTyping(on ? 1 : 0);
+    typingShown = on;
+    TellTyping(true);
+}
+
+// The field's text and limit, when they changed since the page was told (or always, when told to).
+void WebHost::TellTyping(bool always) {
+    const EditText* field = Platform::Exists() ? Platform::Current().Dialogs().TypingField() : nullptr;
+    const std::string text = typingShown && field != nullptr ? utf16::ToUtf8(field->Text()) : std::string();
+    const int limit = typingShown && field != nullptr ? field->Limit() : 0;
+    if (always || text != typedText || limit != typedLimit) {
+        typedText = text;
+        typedLimit = limit;
+        PageTyping(typingShown ? 1 : 0, typedText.c_str(), typedLimit);
+    }
 }
 
 void WebHost::BringToFront() {

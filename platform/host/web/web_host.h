@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/host/host.h"
@@ -53,8 +54,23 @@ public:
 
 private:
     bool TakeEvent(HostEvent& event);
+    void TellPage();
+    void TellTyping(bool always);
+
+    // What the page was last told of the screen.
+    struct PageState {
+        std::string left;  // the soft keys' labels in a dialog, UTF-8
+        std::string right;
+        bool gameScreen = false;
+        bool clockRuns = false;
+    };
 
     double start = 0;
+    bool typingShown = false;  // a field to type into has the focus
+    std::string typedText;     // the focused field's text, UTF-8, as the page was last told
+    int typedLimit = 0;
+    bool told = false;
+    PageState shown;
     std::deque<HostEvent> pending;
     std::vector<uint32_t> rgba;  // the last frame as the canvas takes it: the bytes R, G, B, A per pixel
 };

@@ -1,7 +1,7 @@
 // The page side of the browser host, compiled into the program's .js (--pre-js): the event queue
 // the program waits on, the screen, the speaker and the home folder kept in IndexedDB. The page
 // (site/colvanta-page.js) feeds events in with Module.colvantaHost.push and hears back through
-// the hooks it sets (onNotice).
+// the hooks it sets (onNotice, onTyping, onScreen, onIdle, onStored, onEnded).
 /* global Module, HEAPU8, HEAP32, FS, HANDSET */
 Module.colvantaHost = (function () {
     'use strict';
@@ -143,10 +143,14 @@ Module.colvantaHost = (function () {
         transaction.oncomplete = () => {
             writing = false;
             stored = now;
+            if (host.onStored) {
+                host.onStored(changed);
+            }
             if (writeAgain) {
                 writeAgain = false;
                 persist();
             }
+            tellWritten();
         };
         // A failed request aborts the whole transaction (nothing of it is kept), so what is stored
         // stays the last whole state and the next write tries every change again.
@@ -157,7 +161,23 @@ Module.colvantaHost = (function () {
             writing = false;
             writeAgain = false;
             storageRefused();
+            tellWritten();
         };
+    }
+
+    const writtenWaiters = [];
+    function tellWritten() {
+        while (!writing && !writeAgain && writtenWaiters.length > 0) {
+            writtenWaiters.shift()();
+        }
+    }
+
+    // Resolves once no write is under way (what was written is stored, or it failed and said so).
+    function whenWritten() {
+        return new Promise((resolve) => {
+            writtenWaiters.push(resolve);
+            tellWritten();
+        });
     }
 
     // Writes the next event's kind, key, ch, x, y and wheel as six ints at fields.
@@ -209,6 +229,9 @@ Module.colvantaHost = (function () {
 
     function idle() {
         idleNow = true;
+        if (host.onIdle) {
+            host.onIdle();
+        }
         while (idleWaiters.length > 0) {
             idleWaiters.shift()();
         }
@@ -295,9 +318,19 @@ Module.colvantaHost = (function () {
         }
     }
 
-    function typing(wanted) {
+    // wanted: a field to type into has the focus; text: what it holds; limit: how many units it takes.
+    function typing(wanted, text, limit) {
         if (host.onTyping) {
-            host.onTyping(wanted);
+            host.onTyping(wanted, text, limit);
+        }
+    }
+
+    // What the screen shows now: the soft keys' labels of an open dialog (empty otherwise), whether
+    // it is the game screen, and whether the game's clock runs there.
+    function screen(left, right, gameScreen, clockRuns) {
+        host.state = {left, right, gameScreen, clockRuns};
+        if (host.onScreen) {
+            host.onScreen(host.state);
         }
     }
 
@@ -306,8 +339,9 @@ Module.colvantaHost = (function () {
     }
 
     const host = {
-        counts, onNotice: null,
+        counts, onNotice: null, state: null,
         load, persist, takeEvent, waitForEvent, push, idle, whenIdle, show, unlockAudio, play, bringToFront, ended, typing,
+        screen, whenWritten,
         writesPending: () => writing || writeAgain,
     };
     return host;

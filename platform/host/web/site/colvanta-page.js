@@ -1,7 +1,9 @@
 // The page around the program: its command line from the address, the keyboard and the on-screen
-// keypad turned into handset keys, focus, the screen's whole-number scale, the phone's keyboard
-// for the name field, notices, one running copy per home across tabs, and the service worker that
-// keeps the site for offline play.
+// keypad turned into handset keys, focus, the screen at a whole number of device pixels per game
+// pixel, the phone's keyboard for the name field, notices, one running copy per home across tabs,
+// playing again after the program ended, and what an installed app does (install, kept storage,
+// the screen kept awake in a timed game, a short buzz on a key); the service worker keeps the site
+// for offline play.
 'use strict';
 
 // Handset key codes by their script names (colvanta-handset.js, made by the build).
@@ -41,18 +43,41 @@ if (seed !== null) {
 }
 
 const errors = [];
-var Module = {
-    arguments: args,
-    print: (text) => console.log(text),
-    printErr: (text) => {
-        errors.push(text);
-        console.warn(text);
-    },
-    onAbort: (what) => showNotice('The game stopped: ' + what + '. Reload the page to start it again.'),
-};
+// What the program is given each time it starts (the page starts it again after it ended).
+function programModule() {
+    return {
+        arguments: args.slice(),
+        print: (text) => console.log(text),
+        printErr: (text) => {
+            errors.push(text);
+            console.warn(text);
+        },
+        onAbort: (what) => showNotice('The game stopped: ' + what + '. Reload the page to start it again.'),
+        preRun: [hookUp],
+    };
+}
+var Module = programModule();
 
 function host() {
     return Module.colvantaHost;
+}
+
+// The player's choices of this page (keypad shown, vibration), kept in the browser; a browser that
+// keeps nothing forgets them.
+function setting(name, fallback) {
+    try {
+        const value = localStorage.getItem('colvanta.' + name);
+        return value === null ? fallback : value;
+    } catch (error) {
+        return fallback;
+    }
+}
+function keepSetting(name, value) {
+    try {
+        localStorage.setItem('colvanta.' + name, value);
+    } catch (error) {
+        // not kept: the choice lasts as long as the page
+    }
 }
 
 function showNotice(text) {
@@ -107,6 +132,13 @@ window.addEventListener('keydown', (event) => {
         return;  // the browser's own shortcuts, and a phone keyboard's text (see 'input' below)
     }
     unlockAudio();
+    if (event.target === typing && event.key === 'Enter') {
+        // The phone keyboard's Enter (Go, Done) finishes the name, as the dialog's Done does; the
+        // desktop's action key does not (its space bar types a space).
+        event.preventDefault();
+        pressDone();
+        return;
+    }
     const handsetKey = event.repeat ? heldKeys.get(event.code) : handsetKeyFor(event);
     const printable = [...event.key].length === 1;
     if (!handsetKey && !printable) {
@@ -132,6 +164,17 @@ window.addEventListener('keyup', (event) => {
 
 // --- on-screen keypad -----------------------------------------------------------------------
 
+// A short buzz under the thumb for each key pressed, where the browser can; the player may turn it off.
+const BUZZ_MS = 12;
+const vibration = document.getElementById('vibration');
+let buzzing = setting('vibration', 'on') === 'on';
+
+function buzz() {
+    if (buzzing && navigator.vibrate) {
+        navigator.vibrate(BUZZ_MS);
+    }
+}
+
 function pressButton(button) {
     const key = KEY[button.dataset.key];
     let timer = 0;
@@ -144,6 +187,7 @@ function pressButton(button) {
     return {
         down() {
             button.classList.add('pressed');
+            buzz();
             send('KeyDown', key);
             repeat(REPEAT_DELAY_MS);
         },
@@ -155,7 +199,13 @@ function pressButton(button) {
     };
 }
 
-for (const button of document.querySelectorAll('#keypad button')) {
+// A key pressed and let go at once, as the page's own controls press one.
+function pressKey(name) {
+    send('KeyDown', KEY[name]);
+    send('KeyUp', KEY[name]);
+}
+
+for (const button of document.querySelectorAll('#keypad button[data-key]')) {
     button.tabIndex = -1;  // never takes the keyboard's focus: keys go to the game
     let press = null;
     button.addEventListener('pointerdown', (event) => {
@@ -182,6 +232,31 @@ for (const button of document.querySelectorAll('#keypad button')) {
     button.addEventListener('contextmenu', (event) => event.preventDefault());
 }
 
+// The page's own switches take a tap without taking the focus from the name field.
+for (const button of document.querySelectorAll('#keypad button:not([data-key]), #tools button')) {
+    button.tabIndex = -1;
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
+}
+
+function setBuzzing(on) {
+    buzzing = on;
+    vibration.setAttribute('aria-checked', String(on));
+    keepSetting('vibration', on ? 'on' : 'off');
+}
+vibration.hidden = !navigator.vibrate;
+vibration.setAttribute('aria-checked', String(buzzing));
+vibration.addEventListener('click', () => setBuzzing(!buzzing));
+
+// The digits, star and pound fold into a panel that the keypad opens.
+const digitsToggle = document.getElementById('digits-toggle');
+const digits = document.getElementById('digits');
+function setDigitsShown(shown) {
+    digits.hidden = !shown;
+    digitsToggle.setAttribute('aria-expanded', String(shown));
+}
+digitsToggle.addEventListener('click', () => setDigitsShown(digits.hidden));
+
+// The keypad can be hidden on every device (the screen takes taps too); the choice is kept.
 const toggle = document.getElementById('keypad-toggle');
 function setKeypadShown(shown) {
     document.body.classList.toggle('keypad-shown', shown);
@@ -189,7 +264,62 @@ function setKeypadShown(shown) {
     toggle.textContent = shown ? 'Hide keypad' : 'Show keypad';
     fitScreen();
 }
-toggle.addEventListener('click', () => setKeypadShown(!document.body.classList.contains('keypad-shown')));
+toggle.addEventListener('click', () => {
+    const shown = !document.body.classList.contains('keypad-shown');
+    keepSetting('keypad', shown ? 'shown' : 'hidden');
+    setKeypadShown(shown);
+});
+
+// --- the soft keys' words, and the screen kept awake -----------------------------------------
+
+// The words the board picture shows at its foot for the two soft keys.
+const GAME_SCREEN_LABELS = ['Back', 'OK'];
+const softLabels = [document.querySelector('#keypad .soft1 .label'), document.querySelector('#keypad .soft2 .label')];
+let screenState = {left: '', right: '', gameScreen: false, clockRuns: false};
+
+// A soft key says what it does where the screen shows a word for it: the board's two words, or
+// the open dialog's bar; under the menus the soft keys do nothing and show the bare key.
+function showScreenState(state) {
+    screenState = state;
+    const labels = state.gameScreen ? GAME_SCREEN_LABELS : [state.left, state.right];
+    labels.forEach((label, i) => {
+        softLabels[i].textContent = label;
+    });
+    keepAwake(state.clockRuns);
+}
+
+// Pressing the dialog's Done: the soft key that says so, else the left one.
+function pressDone() {
+    pressKey(screenState.right === 'Done' ? 'SOFT2' : 'SOFT1');
+}
+
+// While the game's clock runs the screen stays on (a timed game must not dim away); the lock goes
+// back when the clock stops (the game menu, a dialog, the end of the game, the page hidden).
+let wakeLock = null;
+let awakeWanted = false;
+let awakeAsked = false;
+function keepAwake(wanted) {
+    awakeWanted = wanted && document.visibilityState === 'visible';
+    if (awakeWanted && !wakeLock && !awakeAsked && navigator.wakeLock) {
+        awakeAsked = true;
+        navigator.wakeLock.request('screen').then((lock) => {
+            awakeAsked = false;
+            lock.addEventListener('release', () => {
+                if (wakeLock === lock) {
+                    wakeLock = null;
+                }
+            });
+            wakeLock = lock;
+            keepAwake(awakeWanted);  // the clock may have stopped meanwhile
+        }, () => {
+            awakeAsked = false;  // refused (no gesture yet, power saving): the screen may dim
+        });
+    } else if (!awakeWanted && wakeLock) {
+        const lock = wakeLock;
+        wakeLock = null;
+        lock.release().catch(() => {});
+    }
+}
 
 // --- the pointer on the screen ----------------------------------------------------------------
 
@@ -244,8 +374,17 @@ screenCanvas.addEventListener('wheel', (event) => {
 
 // --- the phone's keyboard for the name field -------------------------------------------------
 
+// The page's field holds what the player typed on the phone's keyboard, as the game's field shows
+// it; each change is sent as the keys that make it (Back for each unit taken away, then the new
+// text). A word still being composed is sent once, when the keyboard commits it, never while it
+// grows; a composition cancelled half way changes nothing and sends nothing.
 const typing = document.getElementById('typing');
 let typingWanted = false;
+let composing = false;
+let sentText = '';     // the page's field as the game has been sent it
+let fieldText = '';    // the game's field, as the program last said
+let typedHere = false; // something was sent since the field opened (before that the game's field
+                       // shows its placeholder, which the first letter replaces)
 
 // Focus must come from a touch for a phone to open its keyboard.
 function maybeOpenTyping() {
@@ -254,15 +393,79 @@ function maybeOpenTyping() {
     }
 }
 
-typing.addEventListener('input', (event) => {
-    if (event.inputType && event.inputType.startsWith('delete')) {
-        send('KeyDown', KEY.BACK);
-        send('KeyUp', KEY.BACK);
-    } else if (typing.value) {
-        typedUnits(typing.value);
+function isHighHalf(unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+function sendTyped() {
+    const now = typing.value;
+    let same = 0;
+    while (same < now.length && same < sentText.length && now[same] === sentText[same]) {
+        ++same;
     }
-    typing.value = '';
+    if (same > 0 && isHighHalf(now.charCodeAt(same - 1))) {
+        --same;  // a pair goes and comes whole
+    }
+    for (let i = same; i < sentText.length; ++i) {
+        // A pair is one Back, as the game's field deletes it.
+        if (!(i > same && isHighHalf(sentText.charCodeAt(i - 1)))) {
+            pressKey('BACK');
+        }
+    }
+    typedUnits(now.slice(same));
+    typedHere = typedHere || now !== sentText;
+    sentText = now;
+}
+
+// What the game's field refused (a character it takes not, a name past its length) leaves the
+// page's field once the program has handled every key sent.
+function matchField() {
+    if (typingWanted && typedHere && !composing && fieldText !== typing.value) {
+        typing.value = fieldText;
+        sentText = fieldText;
+    }
+}
+
+typing.addEventListener('compositionstart', () => {
+    composing = true;
 });
+typing.addEventListener('compositionend', () => {
+    composing = false;
+    sendTyped();
+});
+typing.addEventListener('beforeinput', (event) => {
+    if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+        event.preventDefault();
+        pressDone();
+    }
+});
+typing.addEventListener('input', (event) => {
+    if (!composing && !event.isComposing) {
+        sendTyped();
+    }
+});
+
+function setTyping(wanted, text, limit) {
+    fieldText = text;
+    if (wanted && !typingWanted) {
+        typing.value = '';
+        sentText = '';
+        typedHere = false;
+        composing = false;
+    }
+    typingWanted = wanted;
+    if (wanted) {
+        // The game's field cuts a long name; so does this one, in the same place.
+        if (limit > 0) {
+            typing.maxLength = limit;
+        } else {
+            typing.removeAttribute('maxlength');
+        }
+        maybeOpenTyping();
+    } else if (document.activeElement === typing) {
+        typing.blur();
+    }
+}
 
 // --- focus ----------------------------------------------------------------------------------
 
@@ -295,24 +498,109 @@ window.addEventListener('pagehide', () => {
     }
 });
 
-// --- the screen's scale ---------------------------------------------------------------------
+// --- the screen's size and place --------------------------------------------------------------
 
-// The largest whole scale that fits the stage, in CSS pixels; never below 1.
+// The largest size at which one game pixel is a whole number of device pixels and the screen fits
+// the room the keys leave it, placed on whole device pixels too: every column of the picture is
+// then as wide as every other. Never below one device pixel per game pixel.
 function fitScreen() {
-    const stage = document.getElementById('stage');
-    const canvas = document.getElementById('screen');
-    const scale = Math.max(1, Math.min(Math.floor(stage.clientWidth / SCREEN_WIDTH),
-                                       Math.floor(stage.clientHeight / SCREEN_HEIGHT)));
-    canvas.style.width = SCREEN_WIDTH * scale + 'px';
-    canvas.style.height = SCREEN_HEIGHT * scale + 'px';
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const fit = Math.min(stage.width * ratio / SCREEN_WIDTH, stage.height * ratio / SCREEN_HEIGHT);
+    const scale = Math.max(1, Math.floor(fit + 1e-3));
+    const width = SCREEN_WIDTH * scale;
+    const height = SCREEN_HEIGHT * scale;
+    const left = Math.round(stage.left * ratio + (stage.width * ratio - width) / 2);
+    const top = Math.round(stage.top * ratio + (stage.height * ratio - height) / 2);
+    screenCanvas.style.width = width / ratio + 'px';
+    screenCanvas.style.height = height / ratio + 'px';
+    screenCanvas.style.left = left / ratio - stage.left + 'px';
+    screenCanvas.style.top = top / ratio - stage.top + 'px';
+}
+
+// A zoom changes the device pixel ratio, not always the size: each ratio is watched until it goes.
+function watchRatio() {
+    matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)').addEventListener('change', () => {
+        fitScreen();
+        watchRatio();
+    }, {once: true});
+}
+
+// --- after the program ends: play again ----------------------------------------------------------
+
+const ended = document.getElementById('ended');
+const endedText = document.getElementById('ended-text');
+
+function showEnded() {
+    const said = errors.length > 0 ? errors.join(' ') + ' ' : '';
+    endedText.textContent = said + 'The game has ended.';
+    ended.hidden = false;
+    document.body.classList.add('ended');
+    typingWanted = false;
+    keepAwake(false);
+    document.getElementById('play-again').focus({preventScroll: true});
+}
+
+// The program starts afresh in this page, once what it last wrote is in the browser's storage:
+// it reads the home as it was left (a saved game is offered again).
+function playAgain() {
+    const old = host();
+    ended.hidden = true;
+    (old ? old.whenWritten() : Promise.resolve()).then(() => {
+        document.body.classList.remove('ended');
+        errors.length = 0;
+        Module = programModule();
+        // The program's script runs again over the globals of its first run, and each of them it
+        // sets anew but this one, which says the program ran already and would keep it from starting.
+        window.calledRun = undefined;
+        loadProgram();
+    });
+}
+document.getElementById('play-again').addEventListener('click', playAgain);
+
+// --- an installed app ---------------------------------------------------------------------------
+
+// The browser offers to install the site as an app: the page shows its own button for that.
+const install = document.getElementById('install');
+let installOffer = null;
+window.addEventListener('beforeinstallprompt', (event) => {
+    event.preventDefault();
+    installOffer = event;
+    install.hidden = false;
+});
+install.addEventListener('click', () => {
+    if (!installOffer) {
+        return;
+    }
+    const offer = installOffer;
+    installOffer = null;
+    install.hidden = true;
+    offer.prompt();
+});
+window.addEventListener('appinstalled', () => {
+    installOffer = null;
+    install.hidden = true;
+});
+
+// Once a game is saved the browser is asked to keep the storage, so that it never drops the saved
+// game and the high scores to make room; asked once a page.
+let keepingAsked = false;
+function askToKeepStorage(names) {
+    if (keepingAsked || !names.includes('registry.reg') || !navigator.storage || !navigator.storage.persist) {
+        return;
+    }
+    keepingAsked = true;
+    navigator.storage.persisted().then((kept) => kept || navigator.storage.persist()).catch(() => {});
 }
 
 // --- start ----------------------------------------------------------------------------------
 
 document.addEventListener('DOMContentLoaded', () => {
-    setKeypadShown(matchMedia('(any-pointer: coarse)').matches || !matchMedia('(any-pointer: fine)').matches);
+    const touch = matchMedia('(any-pointer: coarse)').matches || !matchMedia('(any-pointer: fine)').matches;
+    setKeypadShown(setting('keypad', touch ? 'shown' : 'hidden') === 'shown');
     new ResizeObserver(fitScreen).observe(document.getElementById('stage'));
     window.addEventListener('resize', fitScreen);
+    watchRatio();
     whenSiteKept().then(whenHomeHeld).then(loadProgram);
 });
 
@@ -381,16 +669,12 @@ function whenSiteKept() {
 }
 
 // The program's module is set up by the time its script runs; hooks that need it wait for it.
-Module.preRun = [() => {
+function hookUp() {
     host().onNotice = showNotice;
-    host().onTyping = (wanted) => {
-        typingWanted = wanted;
-        if (wanted) {
-            maybeOpenTyping();
-        } else if (document.activeElement === typing) {
-            typing.blur();
-        }
-    };
+    host().onTyping = setTyping;
+    host().onScreen = showScreenState;
+    host().onIdle = matchField;
+    host().onStored = askToKeepStorage;
     // The program returns here at its first wait, or at once when it refused to start (a bad
     // ?seed=, say): then what it said is all there is to show.
     Module.postRun = [() => {
@@ -398,8 +682,5 @@ Module.preRun = [() => {
             showNotice(errors.join(' '));
         }
     }];
-    host().onEnded = () => {
-        const said = errors.length > 0 ? errors.join(' ') + ' ' : '';
-        showNotice(said + 'The game has ended. Reload the page to play again.');
-    };
-}];
+    host().onEnded = showEnded;
+}
