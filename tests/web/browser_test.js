@@ -818,3 +818,60 @@ test('after Quit Game the page says the game has ended and Play again starts it 
     assertNoProblems(page);
     await context.close();
 });
+
+test('on a phone, a name composed word by word is sent once, cut and edited as the keys do, and Enter is Done', async () => {
+    const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true, isMobile: true,
+                                              deviceScaleFactor: 2});
+    const page = await openPage(context);
+    await start(page, server.base);
+    const won = [...START_EASY, ...winningKeys()];
+    await playAndCompare(page, won, 'touch');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
+    const session = await context.newCDPSession(page);
+    // The page's field against the game's: each step's screen equals the headless program's after
+    // the keys that type the same name.
+    const steps = [
+        // A keyboard that composes: the word grows, then is committed once.
+        {what: 'composed', act: async () => {
+            for (const text of ['A', 'An', 'Ann']) {
+                await session.send('Input.imeSetComposition', {text, selectionStart: text.length, selectionEnd: text.length});
+            }
+            await session.send('Input.insertText', {text: 'Ann'});
+        }, typed: 'Ann'},
+        // A composition given up half way sends nothing.
+        {what: 'cancelled', act: async () => {
+            await session.send('Input.imeSetComposition', {text: 'Bo', selectionStart: 2, selectionEnd: 2});
+            await session.send('Input.imeSetComposition', {text: '', selectionStart: 0, selectionEnd: 0});
+        }, typed: 'Ann'},
+        // Autocorrect replaces the word: what differs is deleted and typed again.
+        {what: 'replaced', act: () => page.evaluate(() => {
+            const typing = document.getElementById('typing');
+            typing.setRangeText('Anne', 0, typing.value.length, 'end');
+            typing.dispatchEvent(new InputEvent('input', {inputType: 'insertReplacementText', data: 'Anne'}));
+        }), typed: 'Anne'},
+        // The keyboard's backspace takes one letter away.
+        {what: 'deleted', act: () => page.evaluate(() => {
+            const typing = document.getElementById('typing');
+            typing.setRangeText('', typing.value.length - 1, typing.value.length, 'end');
+            typing.dispatchEvent(new InputEvent('input', {inputType: 'deleteContentBackward'}));
+        }), typed: 'Ann'},
+        // Past the field's ten letters the name is cut where the keys cut it.
+        {what: 'too long', act: () => session.send('Input.insertText', {text: ' Longbottom'}), typed: 'Ann Longbottom'},
+    ];
+    const keys = (typed) => typed === '' ? [] : ['type ' + typed];
+    for (const step of steps) {
+        await step.act();
+        await settle(page);
+        compare(await canvasPixels(page), headlessShots([...won, ...keys(step.typed), 'shot typed']).typed, step.what);
+    }
+    assert.equal(await page.evaluate(() => document.getElementById('typing').value), 'Ann Longbo',
+                 'the page\'s field holds what the game\'s shows');
+    // The keyboard's Enter finishes the name as Done does.
+    await session.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13});
+    await session.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13});
+    await settle(page);
+    compare(await canvasPixels(page), headlessShots([...won, 'type Ann Longbottom', 'key SOFT1', 'shot done']).done, 'Enter');
+    assert.notEqual(await page.evaluate(() => document.activeElement.id), 'typing', 'the keyboard goes with the field');
+    assertNoProblems(page);
+    await context.close();
+});
