@@ -9,10 +9,14 @@ Statistics* statistics = nullptr;
 
 namespace {
 
+GameEndsTold told;
+
 void ReportGameEnd(const GameEnd& end) {
     if (statistics != nullptr) {
         statistics->Record(end);
     }
+    ++told.count;
+    told.last = end;
 }
 
 void Report(const std::optional<GameEnd>& end) {
@@ -55,4 +59,8 @@ void NoteGameLeaving(bool resumable) {
 
 void NoteGameSettled() {
     Report(gameEndWatch.Settled(game));
+}
+
+const GameEndsTold& GameEndsSoFar() {
+    return told;
 }

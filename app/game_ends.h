@@ -26,3 +26,11 @@ void NoteGameResumed();
 void NoteGameLeaving(bool resumable = false);
 // After a move or a tick that may have finished the game.
 void NoteGameSettled();
+
+// The ends reported so far in this run and the last of them, for a reader that looks after each
+// message (the narrator): a count that moved means a game ended meanwhile.
+struct GameEndsTold {
+    uint32_t count = 0;
+    GameEnd last;
+};
+const GameEndsTold& GameEndsSoFar();

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/narrator.h"
 #include "app/pointer_dispatch.h"
 #include "app/screen_objects.h"
 #include "app/surfaces.h"
@@ -26,12 +27,16 @@ int WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPWSTR /*commandLine*/, 
     if (StartUp(instance) == 0) {
         return 0;
     }
+    // Says what changes after every message, the dialogs' own included, for the whole loop.
+    Narrator narrator;
+    SetDispatchObserver(&Narrator::Observe, &narrator);
     MSG message = {};
     // A failing GetMessageW (below 0) ends the loop as the quit message does, instead of spinning.
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    SetDispatchObserver(nullptr, nullptr);
     return static_cast<int>(message.wParam);
 }
 

@@ -56,6 +56,13 @@ HWND SetFocus(HWND window) {
     return windows != nullptr ? windows->SetFocus(window) : nullptr;
 }
 
+void SetDispatchObserver(DISPATCHOBSERVER observer, void* context) {
+    WindowManager* windows = Windows();
+    if (windows != nullptr) {
+        windows->SetObserver(observer, context);
+    }
+}
+
 HWND GetFocus() {
     WindowManager* windows = Windows();
     return windows != nullptr ? windows->GetFocus() : nullptr;

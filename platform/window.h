@@ -84,6 +84,11 @@ BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessageW(const MSG* message);
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
+// Beside the handset's functions: the one observer the program may set, called after every
+// message the program's loop or a dialog's loop has dispatched, once the platform has written what
+// its handler stored. A null observer removes it.
+using DISPATCHOBSERVER = void (*)(void* context, const MSG* message);
+void SetDispatchObserver(DISPATCHOBSERVER observer, void* context);
 
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);

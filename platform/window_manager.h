@@ -34,6 +34,11 @@ public:
 
     // Runs after every dispatched message has been handled (the platform flushes the registry).
     void SetAfterDispatch(std::function<void()> hook) { afterDispatch = std::move(hook); }
+    // The program's own observer, called after that hook with the message just handled.
+    void SetObserver(void (*observer)(void* context, const MSG* message), void* context) {
+        programObserver = observer;
+        observerContext = context;
+    }
 
     // Window classes and windows.
     WORD RegisterClass(const WNDCLASSW& windowClass);
@@ -114,6 +119,8 @@ private:
     Display& display;
     InstanceLock* instance;
     std::function<void()> afterDispatch;
+    void (*programObserver)(void* context, const MSG* message) = nullptr;
+    void* observerContext = nullptr;
 
     std::map<std::u16string, std::unique_ptr<WindowClass>> classes;
     WORD nextAtom = 0xC000;

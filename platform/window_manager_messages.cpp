@@ -130,6 +130,9 @@ LRESULT WindowManager::Dispatch(const MSG* message) {
     if (afterDispatch) {
         afterDispatch();
     }
+    if (programObserver != nullptr) {
+        programObserver(observerContext, message);
+    }
     return result;
 }
 

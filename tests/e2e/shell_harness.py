@@ -86,7 +86,9 @@ class Screens:
 
 
 class Run:
-    """One headless run: exit code, stderr, trace as (ms, [words]), shots by name, home folder."""
+    """One headless run: exit code, stderr, trace as (ms, [words]), shots by name, home folder.
+    The narrator's `say` lines are kept apart in `said` as (ms, text): the trace holds the game's
+    own events, which these tests compare exactly, and the narrator's tests read what it says."""
 
     def __init__(self, returncode, stderr, trace, shots, home):
         self.returncode, self.stderr, self.trace, self.shots, self.home = returncode, stderr, trace, shots, home
@@ -129,11 +131,13 @@ def run(binary, script, home=None, seed=7, display="565"):
             f.write("\n".join(lines) + "\n")
         result = subprocess.run([binary, "--headless", "--home", home, "--seed", str(seed), "--display", display,
                                  "--script", script_path, "--trace", trace_path], capture_output=True, timeout=300)
-        trace = []
+        trace, said = [], []
         with open(trace_path) as f:
             for line in f:
                 words = line.split()
-                if words:
+                if len(words) > 1 and words[1] == "say":
+                    said.append((int(words[0]), line.rstrip("\n").split(" ", 2)[2]))
+                elif words:
                     trace.append((int(words[0]), words[1:]))
         shots = {}
         for line in lines:
@@ -141,6 +145,7 @@ def run(binary, script, home=None, seed=7, display="565"):
             if words[0] == "shot" and os.path.exists(words[1]):
                 shots[os.path.basename(words[1])[:-4]] = read_shot(words[1])
         run_record = Run(result.returncode, result.stderr.decode(errors="replace"), trace, shots, home)
+        run_record.said = said
         # The home folder may go with the work folder: what the run left is read now.
         run_record.saved = read_registry(home)
         path = os.path.join(home, "registry.reg")

@@ -1,0 +1,93 @@
+#include "app/board_view.h"
+
+#include "app/game_ends.h"
+#include "app/screen_objects.h"
+#include "app/surfaces.h"
+#include "game/feedback_board.h"
+#include "game/game.h"
+#include "game/hidden_code.h"
+#include "game/level_pips.h"
+#include "game/palette.h"
+#include "game/peg_type.h"
+#include "game/score_board.h"
+#include "game/slot_cursor.h"
+#include "menu/list_cursor.h"
+#include "menu/menu_screen.h"
+#include "platform/dialog.h"
+
+namespace {
+
+int32_t ColourOf(const PegType* peg) {
+    return peg != nullptr ? peg->colourIndex : -1;
+}
+
+void CaptureGame(GameView& view) {
+    view.level = game.levelPips->value;
+    view.earnedLevel = game.scoreBoard->EarnedLevel(view.level);
+    view.challenge = game.challenge;
+    view.timed = game.timedMode;
+    view.colours = game.colourCount;
+    view.pegs = game.pegCount;
+    view.finished = game.finished;
+    view.currentRow = game.guessBoard->currentRow;
+    for (int32_t row = 0; row < GUESS_ROWS; ++row) {
+        for (int32_t slot = 0; slot < CODE_SLOTS; ++slot) {
+            view.rows[row][slot] = ColourOf(game.guessBoard->rows[row].slots[slot]);
+        }
+        view.blacks[row] = game.feedbackBoard->cells[row].blacks;
+        view.whites[row] = game.feedbackBoard->cells[row].whites;
+    }
+    for (int32_t slot = 0; slot < CODE_SLOTS; ++slot) {
+        view.code[slot] = ColourOf(game.hiddenCode->slots[slot]);
+    }
+    view.revealed = game.hiddenCode->revealed;
+    view.colour = game.paletteCursor->index;
+    for (int32_t colour = 0; colour < MAX_COLOURS; ++colour) {
+        view.marks[colour] = game.palette->marks[colour];
+        // Asked without taking: nothing of the palette changes.
+        view.available[colour] = game.palette->TakeColour(colour, false) != nullptr ? 1 : 0;
+    }
+    view.hole = game.slotCursor->index;
+    view.score = game.scoreBoard->score;
+    view.credit = game.scoreBoard->credit;
+    view.bonus = game.scoreBoard->bonus;
+    view.ticks = game.crazyTicks;
+    view.soundOn = game.soundOn;
+    view.endsTold = GameEndsSoFar().count;
+    view.lastEnd = GameEndsSoFar().last.result;
+}
+
+void CaptureMenu(MenuView& view) {
+    view.menu = currentMenu;
+    view.line = currentMenu->cursor->index;
+    view.lines = currentMenu->cursor->count;
+    IntList& commands = currentMenu->commands;
+    for (int32_t line = 0; line < commands.Count(); ++line) {
+        commands.SeekTo(static_cast<uint32_t>(line));
+        view.commands.push_back(commands.CurrentValue());
+    }
+    // Left where the menu's own moves leave it: on the line under the cursor.
+    commands.SeekTo(static_cast<uint32_t>(view.line));
+}
+
+}  // namespace
+
+bool GameView::SameCode(const GameView& other) const {
+    for (int32_t slot = 0; slot < CODE_SLOTS; ++slot) {
+        if (code[slot] != other.code[slot]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+BoardView BoardView::Capture() {
+    BoardView view;
+    if (screenReady == 0 || ::game.scoreBoard == nullptr || currentMenu == nullptr) {
+        return view;
+    }
+    CaptureGame(view.game);
+    CaptureMenu(view.menu);
+    view.screen = inGame != 0 ? ShownScreen::Game : ShownScreen::Menu;
+    return view;
+}
