@@ -41,3 +41,9 @@ constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x01;
 constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x08;
 BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags);
 BOOL DeleteFileW(LPCWSTR path);
+
+// Beside the handset's runtime, for a crash-safe save: replaces the file at a handset path whole
+// with `text` (stored as the wide streams store it), written beside and renamed over; with
+// `keepOld` what was there is first kept aside as `path`.bad-N. A failure leaves the older file in
+// place and is told as a failed save (save_notice.h).
+BOOL ReplaceFileTextW(LPCWSTR path, LPCWSTR text, BOOL keepOld);

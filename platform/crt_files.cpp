@@ -269,6 +269,19 @@ BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags) {
     return moved ? TRUE : FALSE;
 }
 
+BOOL ReplaceFileTextW(LPCWSTR path, LPCWSTR text, BOOL keepOld) {
+    std::string real;
+    if (text == nullptr || !RealPath(path, real)) {
+        return FALSE;
+    }
+    // Files are made as fopen makes them (what the umask leaves of 0666).
+    if (!durableFile::Replace(real, utf16::ToUtf8(text, wcslen(text)), 0666, keepOld != FALSE)) {
+        NoteSaveFailure(real, errno);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL DeleteFileW(LPCWSTR path) {
     std::string real;
     return (RealPath(path, real) && unlink(real.c_str()) == 0) ? TRUE : FALSE;

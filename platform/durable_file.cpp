@@ -116,7 +116,7 @@ bool RenameDurably(const std::string& temporary, const std::string& path) {
     return true;
 }
 
-bool Replace(const std::string& path, const std::string& bytes, mode_t mode) {
+bool Replace(const std::string& path, const std::string& bytes, mode_t mode, bool keepOld) {
     std::string temporary = path + ".tmp";
     int fd = Open(temporary, 'w', false, false, mode);
     if (fd < 0) {
@@ -125,7 +125,8 @@ bool Replace(const std::string& path, const std::string& bytes, mode_t mode) {
     bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
     int why = errno;
     ok = close(fd) == 0 && ok;
-    if (ok && RenameDurably(temporary, path)) {
+    std::string aside;
+    if (ok && (!keepOld || SetAside(path, aside)) && RenameDurably(temporary, path)) {
         return true;
     }
     why = ok ? errno : why;

@@ -35,9 +35,10 @@ int Open(const std::string& path, char kind, bool update, bool exclusive, mode_t
 bool RenameDurably(const std::string& temporary, const std::string& path);
 
 // Replaces `path` whole with `bytes`: written to `path`.tmp (a fresh file of `mode`), flushed,
-// renamed over `path`, the folder flushed. On failure the older file is intact, the temporary
-// file is gone and errno says why.
-bool Replace(const std::string& path, const std::string& bytes, mode_t mode);
+// renamed over `path`, the folder flushed. With `keepOld` what is at `path` is set aside
+// (SetAside) once the new file is written, so a damaged file is never replaced without a copy.
+// On failure the older file is intact, the temporary file is gone and errno says why.
+bool Replace(const std::string& path, const std::string& bytes, mode_t mode, bool keepOld = false);
 
 // Renames without ever replacing what is at `to`; false with errno EEXIST when it is taken.
 bool RenameNoReplace(const std::string& from, const std::string& to);

@@ -7,14 +7,14 @@
 namespace {
 
 const WCHAR FILE_NAME[] = u"Colvanta.dat";
-const WCHAR TEMPORARY_SUFFIX[] = u".tmp";
 const WCHAR PLACEHOLDER[] = u"???";
 
 // Room for one line as read: every line the table is written with fits many times over.
 constexpr int LINE_ROOM = 64;
 // How much of an overlong line is skipped to find its end; a longer one stops the reading.
 constexpr int MOST_SKIPPED = 65536;
-constexpr unsigned MOST_SET_ASIDE = 1000;
+// The whole file as saved: every entry's name and score line with their line ends.
+constexpr int SAVED_TEXT_SIZE = HIGH_SCORE_ENTRIES * (HIGH_SCORE_NAME_SIZE + 16);
 
 enum class LineRead { Line, End, Stop };
 
@@ -91,21 +91,6 @@ bool PlainScore(const WCHAR* text) {
         }
     }
     return true;
-}
-
-// Moves a damaged file to the first free `path`.bad-N; true when nothing is left at `path`.
-bool SetAside(const WCHAR* path) {
-    WCHAR aside[HIGH_SCORE_PATH_SIZE + 16];
-    for (unsigned n = 1; n <= MOST_SET_ASIDE; ++n) {
-        swprintf(aside, HIGH_SCORE_PATH_SIZE + 16, u"%s.bad-%u", path, n);
-        if (GetFileAttributesW(aside) != INVALID_FILE_ATTRIBUTES) {
-            continue;
-        }
-        if (MoveFileExW(path, aside, 0) || GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void SetPlaceholder(HighScoreEntry& entry, int32_t score) {
@@ -273,19 +258,13 @@ int HighScoreTable::ReadTableFile(const WCHAR* path, HighScoreEntry* table, int3
 
 int HighScoreTable::Save() {
     WCHAR path[HIGH_SCORE_PATH_SIZE];
-    WCHAR temporary[HIGH_SCORE_PATH_SIZE + 8];
     if (entries == nullptr || !fileRead || !FilePath(path)) {
         return 0;
     }
-    wcscpy(temporary, path);
-    wcscat(temporary, TEMPORARY_SUFFIX);
-    FILE* file = _wfopen(temporary, u"w");
-    if (file == nullptr) {
-        return 0;
-    }
+    WCHAR text[SAVED_TEXT_SIZE];
+    text[0] = 0;
     int written = 0;
     int32_t last = 0;
-    bool ok = true;
     for (; written < HIGH_SCORE_ENTRIES && entries[written].valid; ++written) {
         WCHAR line[HIGH_SCORE_NAME_SIZE];
         wcsncpy(line, entries[written].name, HIGH_SCORE_NAME_SIZE - 1);
@@ -296,20 +275,18 @@ int HighScoreTable::Save() {
             *c = *c < 0x20 ? u'?' : *c;
         }
         EncodeText(line);
-        ok = ok && fputws(line, file) >= 0 && fputws(u"\n", file) >= 0;
+        wcscat(text, line);
+        wcscat(text, u"\n");
         WCHAR number[16];
         swprintf(number, 16, u"%d", static_cast<int>(entries[written].score));
         EncodeText(number);
-        ok = ok && fputws(number, file) >= 0 && fputws(u"\n", file) >= 0;
+        wcscat(text, number);
+        wcscat(text, u"\n");
         last = entries[written].score;
     }
-    ok = ok && std::fflush(file) == 0 && !std::ferror(file);
-    ok = fclose(file) == 0 && ok;
-    // A damaged file is kept aside rather than replaced, and the new one renamed over the old
-    // only when whole: a crash or a full disk never empties the table.
-    if (!ok || (fileDamaged && !SetAside(path)) ||
-        !MoveFileExW(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(temporary);
+    // Written beside and renamed over the old file only when whole, a damaged file kept aside
+    // first: a crash or a full disk never empties the table.
+    if (!ReplaceFileTextW(path, text, fileDamaged ? TRUE : FALSE)) {
         return 0;
     }
     fileDamaged = 0;

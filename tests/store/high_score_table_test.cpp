@@ -286,6 +286,19 @@ TEST_F(HighScoreFileTest, ASaveThatFailsLeavesTheOlderTable) {
     EXPECT_EQ(table.Save(), 0);
     EXPECT_EQ(ReadBack(), (std::vector<Row>{{u"Ann", 900}}));
     EXPECT_EQ(table.lowest, 900);
+
+    // A damaged file stays where it is until a whole new one is written: nothing is kept aside
+    // for a save that did not happen, and the next start reads the same entries again.
+    const std::string damaged = TempFolder::ReadAll(DatFile()) + "cut";
+    TempFolder::WriteAll(DatFile(), damaged);
+    HighScoreTable again;
+    ASSERT_EQ(again.fileDamaged, 1);
+    ASSERT_EQ(again.Load(local, 950), 1);
+    again.entries = local;
+    EXPECT_EQ(again.Save(), 0);
+    EXPECT_EQ(TempFolder::ReadAll(DatFile()), damaged);
+    EXPECT_FALSE(TempFolder::Exists(home.File("Colvanta.dat.bad-1")));
+    EXPECT_EQ(again.fileDamaged, 1);
 }
 
 TEST_F(HighScoreFileTest, APathTooLongForItsBufferReadsAndWritesNothing) {
