@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/embedded_resources.h"
+#include "platform/host/window_module_file.h"
 #include "platform/image_codec.h"
 
 namespace {
@@ -38,6 +39,12 @@ std::vector<std::string> ModulePlaces(const std::string& programFolder) {
     return {programFolder + "/" + MODULE_FILE, programFolder + "/" + INSTALLED_FOLDER + "/" + MODULE_FILE};
 }
 
+// Who installed the program: besides root, the only one whose module it may run.
+uid_t ProgramOwner() {
+    struct stat status = {};
+    return stat("/proc/self/exe", &status) == 0 ? status.st_uid : 0;
+}
+
 bool IsFile(const std::string& path) {
     struct stat status = {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
@@ -49,10 +56,28 @@ const SdlHostModule* LoadModule(const std::string& path, std::string& error) {
     // game. RTLD_LOCAL: its symbols stay its own. The module is never closed: the host's code
     // must outlive the host, and the libraries it brought (SDL, X11, audio) may leave exit
     // handlers and thread-local destructors behind that run when the process ends.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The file is opened once and checked, and that same file is loaded: nothing swapped in at
+    // its path meanwhile is ever run.
+    const int fd = windowModuleFile::OpenTrusted(path, ProgramOwner(), error);
+    if (fd < 0) {
+        return nullptr;
+    }
+    if (!windowModuleFile::HoldsEverySegment(fd, error)) {
+        close(fd);
+        error = "cannot load the window host " + path + ": " + error;
+        return nullptr;
+    }
+    const std::string loaded = windowModuleFile::LoadPath(fd);
+    void* handle = dlopen(loaded.c_str(), RTLD_NOW | RTLD_LOCAL);
+    close(fd);
     if (handle == nullptr) {
-        const char* reason = dlerror();
-        error = "cannot load the window host: " + std::string(reason != nullptr ? reason : path);
+        const char* said = dlerror();
+        std::string reason = said != nullptr ? said : path;
+        const size_t at = reason.find(loaded);
+        if (at != std::string::npos) {
+            reason.replace(at, loaded.size(), path);
+        }
+        error = "cannot load the window host: " + reason;
         return nullptr;
     }
     const auto* table = static_cast<const SdlHostModule*>(dlsym(handle, SDL_HOST_MODULE_SYMBOL));

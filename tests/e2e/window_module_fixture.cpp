@@ -1,7 +1,12 @@
 // Shared objects in the window host module's place, each with one fault the program must refuse
 // with a clear line instead of running it: another interface version, the same version with
 // another layout or from other sources, no table at all, and a table whose code needs a symbol
-// nothing defines.
+// nothing defines. One more is a whole module whose constructor leaves a mark, to show whether the
+// program ran any of a module it should have refused.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -37,4 +42,14 @@ constexpr SdlHostModule Faulty(SdlHostModule table) {
 }  // namespace
 
 extern "C" const SdlHostModule COLVANTA_SDL_HOST_MODULE = Faulty(SdlHostModuleLayout());
+
+#if defined(FIXTURE_CONSTRUCTOR)
+// Runs as soon as the loader maps the module, before the program can look at its table.
+__attribute__((constructor)) void LeaveMark() {
+    const char* mark = std::getenv("COLVANTA_FIXTURE_MARK");
+    if (mark != nullptr) {
+        close(open(mark, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    }
+}
+#endif
 #endif

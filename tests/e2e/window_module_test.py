@@ -6,8 +6,10 @@
   in the installed place relative to it, never in the working folder or through the loader's
   search path;
 - a module that is missing, is no shared object, lacks its table, has another interface version,
-  layout or interface digest, or needs a symbol nothing defines is refused in one line with exit code 1, before
-  anything of it runs.
+  layout or interface digest, needs a symbol nothing defines, or is cut short is refused in one line
+  with exit code 1, before anything of it runs;
+- a module that anyone but root and the program's owner could have placed or changed (its folder,
+  a folder above, the file itself, a link at its name) is refused without being run.
 
     window_module_test.py --binary PROGRAM --source DIR --modules DIR
 
@@ -27,6 +29,7 @@ import cli  # noqa: E402
 BINARY = None
 MODULES = None
 MODULE_FILE = "sdl_host.so"
+NOBODY = 65534
 # What the window host's own libraries are called once mapped.
 WINDOW_LIBRARIES = re.compile(r"libSDL2|libX11|/" + re.escape(MODULE_FILE) + "$", re.M)
 
@@ -99,6 +102,9 @@ class WindowModuleTest(unittest.TestCase):
             ("another layout", {"module": fixture("other_layout")}, "built from other sources than this program"),
             ("other sources", {"module": fixture("other_sources")}, "built from other sources than this program"),
             ("an unresolved symbol", {"module": fixture("unresolved")}, "undefined symbol"),
+            # Cut inside what its program headers name: the loader would map past the file's end.
+            ("cut to a page", {"module_bytes": self.real_module()[:4096]}, "it is cut short (4096 bytes"),
+            ("cut in its code", {"module_bytes": self.real_module()[:40000]}, "it is cut short (40000 bytes"),
         ]
         for name, files, expected in cases:
             with self.subTest(module=name):
@@ -109,6 +115,83 @@ class WindowModuleTest(unittest.TestCase):
                 self.assertEqual(len(lines), 1, said)
                 self.assertTrue(lines[0].startswith("colvanta: "), said)
                 self.assertIn(expected, lines[0])
+
+    def real_module(self):
+        with open(os.path.join(os.path.dirname(BINARY), MODULE_FILE), "rb") as f:
+            return f.read()
+
+    def test_a_module_someone_else_could_have_placed_is_never_run(self):
+        # Each case as the super-user and as an unprivileged player: where the program and its
+        # module lie, and what the program says. The module's constructor leaves a mark when run.
+        other_of = {0: NOBODY, NOBODY: NOBODY - 1}
+
+        def placed(folder_mode=0o755, module_mode=0o755, module_owner=None, link=False, above_owner=None):
+            def arrange(name, uid):
+                top = self.path(name)
+                os.makedirs(top)
+                folder = top
+                if above_owner is not None:
+                    os.chown(top, other_of[uid], other_of[uid])
+                    folder = os.path.join(top, "inside")
+                    os.makedirs(folder)
+                os.chmod(folder, folder_mode)
+                os.chown(folder, uid, uid)
+                program = os.path.join(folder, "colvanta")
+                shutil.copy2(BINARY, program)
+                os.chown(program, uid, uid)
+                module = os.path.join(folder, MODULE_FILE)
+                if link:
+                    target = os.path.join(folder, "real.so")
+                    shutil.copy2(os.path.join(MODULES, "window_module_constructor.so"), target)
+                    os.chown(target, uid, uid)
+                    os.symlink(target, module)
+                else:
+                    shutil.copy2(os.path.join(MODULES, "window_module_constructor.so"), module)
+                    os.chmod(module, module_mode)
+                    os.chown(module, other_of[uid] if module_owner == "other" else uid,
+                             other_of[uid] if module_owner == "other" else uid)
+                return program
+            return arrange
+
+        cases = [
+            ("another user's module in a sticky folder all may write", placed(0o1777, module_owner="other"),
+             "can be written by other users"),
+            ("another user's module", placed(module_owner="other"), "it belongs to another user"),
+            ("a folder all may write", placed(0o777), "can be written by other users"),
+            ("a module others may write", placed(module_mode=0o777), "it can be written by other users"),
+            ("a link at the module's place", placed(link=True), "it is a link"),
+            ("a folder above owned by another user", placed(above_owner="other"), "belongs to another user"),
+            ("the player's own module in a sticky folder", placed(0o1777), None),
+        ]
+        os.chmod(self.folder.name, 0o755)  # the unprivileged player reaches its files through it
+        players = [(os.geteuid(), [])]
+        if os.geteuid() == 0 and shutil.which("setpriv") is not None:
+            players.append((NOBODY, ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"]))
+        elif os.geteuid() != 0:
+            self.skipTest("files of another user can only be arranged by the super-user")
+        for uid, prefix in players:
+            for n, (name, arrange, expected) in enumerate(cases):
+                with self.subTest(player=uid, case=name):
+                    program = arrange(f"{uid}-{n}", uid)
+                    own = self.path(f"{uid}-{n}-own")  # the player's: its home and the mark
+                    os.makedirs(own)
+                    os.chown(own, uid, uid)
+                    mark = os.path.join(own, "ran")
+                    env = dict(without_display(), COLVANTA_FIXTURE_MARK=mark)
+                    home = os.path.join(own, "home")
+                    done = subprocess.run(prefix + [program, "--home", home], capture_output=True, text=True,
+                                          timeout=30, env=env)
+                    lines = done.stderr.strip().splitlines()
+                    self.assertEqual(done.returncode, 1, done.stderr)
+                    self.assertEqual(len(lines), 1, done.stderr)
+                    if expected is None:
+                        self.assertIn("the fixture opens no window", lines[0])
+                        self.assertTrue(os.path.exists(mark), "the player's own module is run")
+                    else:
+                        self.assertIn("will not load the window host" if "link" not in name
+                                      else "cannot load the window host", lines[0])
+                        self.assertIn(expected, lines[0])
+                        self.assertFalse(os.path.exists(mark), "none of a refused module runs")
 
     def test_only_the_programs_own_places_are_searched(self):
         # A real module in the working folder and on the loader's search path is not taken.
