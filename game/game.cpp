@@ -12,6 +12,7 @@
 #include "game/peg_type.h"
 #include "game/score_board.h"
 #include "game/slot_cursor.h"
+#include "game/stored_values.h"
 #include "gfx/colour.h"
 #include "gfx/sprite.h"
 #include "menu/list_cursor.h"
@@ -19,7 +20,6 @@
 #include "platform/sound.h"
 #include "platform/window.h"
 #include "store/high_score_table.h"
-#include "store/stored_values.h"
 
 namespace {
 
@@ -374,8 +374,4 @@ void Game::PlaySound(int32_t id) {
         return;
     }
     PlaySoundW(MAKEINTRESOURCE(static_cast<uintptr_t>(id)), instance, SOUND_FLAGS);
-}
-
-int32_t Game::SaveTimedMode(HKEY key) {
-    return storedValues::WriteNumber(key, storedValues::TIMED_MODE, timedMode != 0 ? 1 : 0);
 }

@@ -1,4 +1,5 @@
-// Resuming the saved game from the registry, and handing finished scores to the high-score table.
+// The game kept in the registry and resumed from it (its values: game/stored_values.h), and handing
+// finished scores to the high-score table.
 #include "game/feedback_board.h"
 #include "game/game.h"
 #include "game/guess_board.h"
@@ -6,8 +7,12 @@
 #include "game/level_pips.h"
 #include "game/score_board.h"
 #include "game/slot_cursor.h"
+#include "game/stored_values.h"
 #include "store/high_score_table.h"
-#include "store/stored_values.h"
+
+int32_t Game::SaveTimedMode(HKEY key) {
+    return storedValues::WriteNumber(key, storedValues::TIMED_MODE, timedMode != 0 ? 1 : 0);
+}
 
 int32_t Game::LoadTimedMode(HKEY key) {
     timedMode = 0;

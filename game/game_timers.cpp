@@ -9,10 +9,10 @@
 #include "game/hidden_code.h"
 #include "game/identifiers.h"
 #include "game/score_board.h"
+#include "game/stored_values.h"
 #include "gfx/surface.h"
 #include "platform/timer.h"
 #include "platform/window.h"
-#include "store/stored_values.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/identifiers.h"
+#include "game/stored_values.h"
 #include "gfx/digit_font.h"
 #include "gfx/sprite.h"
 #include "platform/timer.h"
@@ -177,4 +178,31 @@ void ScoreBoard::Draw(Surface& surface) {
     }
     // Whatever was pending, a banner shows on exactly one frame.
     banner = BannerNone;
+}
+
+// The saved game (game/stored_values.h).
+int ScoreBoard::SaveScore(HKEY key) const {
+    if (storedValues::WriteNumber(key, storedValues::SCORE, static_cast<DWORD>(score)) == 0) {
+        return 0;
+    }
+    return storedValues::WriteNumber(key, storedValues::CREDIT, static_cast<DWORD>(credit));
+}
+
+int ScoreBoard::LoadScore(HKEY key) {
+    score = 0;
+    credit = 0;
+    bonus = 0;
+    // Score and credit are never negative. A stored number that would be (a damaged store) is not
+    // trusted and reads as 0, the value these fields take when nothing can be read. Large values
+    // are kept: the win arithmetic saturates instead of overflowing.
+    DWORD number = 0;
+    if (!storedValues::ReadNumber(key, storedValues::SCORE, number)) {
+        return 0;
+    }
+    score = number <= static_cast<DWORD>(INT32_MAX) ? static_cast<int32_t>(number) : 0;
+    if (!storedValues::ReadNumber(key, storedValues::CREDIT, number)) {
+        return 0;
+    }
+    credit = number <= static_cast<DWORD>(INT32_MAX) ? static_cast<int32_t>(number) : 0;
+    return 1;
 }

@@ -1,5 +1,8 @@
-// The values of the saved game under the game's registry key: the one table of their names and
-// types that the game and the board parts' store operations read and write through. Tests and
+// How a game is kept: the values of the saved game under the game's registry key, the one table of
+// their names and types. Each part reads and writes its own values beside its other operations:
+// LevelPips (Level), CodeRow for the hidden code and the rows (LS, L0..L9, the rows through
+// GuessBoard), ScoreBoard (Score, Credit), and Game (Crazy Level); game_resume.cpp holds the
+// game's own part, with when the game as a whole is read back (HasSavedGame, Reload). Tests and
 // the fuzzer spell the names out themselves, as a check of the format from outside.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "store/stored_values.h"
+#include "game/stored_values.h"
 
 #include "platform/crt.h"
 #include "platform/registry.h"
