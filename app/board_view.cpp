@@ -2,6 +2,7 @@
 
 #include "app/game_ends.h"
 #include "app/screen_objects.h"
+#include "app/spoken_words.h"
 #include "app/surfaces.h"
 #include "game/feedback_board.h"
 #include "game/game.h"
@@ -14,6 +15,8 @@
 #include "menu/list_cursor.h"
 #include "menu/menu_screen.h"
 #include "platform/dialog.h"
+#include "platform/window.h"
+#include "store/high_score_table.h"
 
 namespace {
 
@@ -70,6 +73,56 @@ void CaptureMenu(MenuView& view) {
     commands.SeekTo(static_cast<uint32_t>(view.line));
 }
 
+// The high-score table is drawn by its dialog, not held in controls: it is read from the table.
+void CaptureHighScores(DialogView& view, const HighScoreTable& table) {
+    view.title = u"High scores";
+    view.texts.clear();
+    for (int i = 0; table.entries != nullptr && i < HIGH_SCORE_ENTRIES && table.entries[i].valid != 0; ++i) {
+        if (i == HighScoreTable::editRow) {
+            view.texts.push_back(u"New score " + spoken::Number(table.entries[i].score) + u" at place " +
+                                 spoken::Number(i + 1) + u".");
+            continue;
+        }
+        view.texts.push_back(spoken::Number(i + 1) + u": " + std::u16string(table.entries[i].name) + u", " +
+                             spoken::Number(table.entries[i].score) + u".");
+    }
+    if (view.texts.empty()) {
+        view.texts.push_back(u"None yet.");
+    }
+    view.field = HighScoreTable::nameEdit;
+    if (view.field != nullptr) {
+        WCHAR typed[HIGH_SCORE_NAME_SIZE + 1] = {};
+        GetWindowTextW(view.field, typed, HIGH_SCORE_NAME_SIZE + 1);
+        view.typed = typed;
+    }
+}
+
+void CaptureDialog(DialogView& view, HWND dialog) {
+    view.dialog = dialog;
+    constexpr int SHOWN_TEXT_SIZE = 4096;
+    std::u16string shown(SHOWN_TEXT_SIZE, u'\0');
+    shown.resize(static_cast<size_t>(GetDialogShownText(dialog, shown.data(), SHOWN_TEXT_SIZE)));
+    size_t start = 0;
+    bool first = true;
+    while (start <= shown.size()) {
+        size_t end = shown.find(u'\n', start);
+        if (end == std::u16string::npos) {
+            end = shown.size();
+        }
+        std::u16string line = shown.substr(start, end - start);
+        if (first) {
+            view.title = line;
+        } else if (!line.empty()) {
+            view.texts.push_back(line);
+        }
+        first = false;
+        start = end + 1;
+    }
+    if (HighScoreTable::currentTable != nullptr) {
+        CaptureHighScores(view, *HighScoreTable::currentTable);
+    }
+}
+
 }  // namespace
 
 bool GameView::SameCode(const GameView& other) const {
@@ -89,5 +142,9 @@ BoardView BoardView::Capture() {
     CaptureGame(view.game);
     CaptureMenu(view.menu);
     view.screen = inGame != 0 ? ShownScreen::Game : ShownScreen::Menu;
+    if (HWND dialog = GetOpenDialog()) {
+        view.screen = ShownScreen::Dialog;
+        CaptureDialog(view.dialog, dialog);
+    }
     return view;
 }

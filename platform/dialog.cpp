@@ -1,6 +1,8 @@
 // The dialog free functions, on the platform's DialogManager. Without a platform they fail.
 #include "platform/dialog.h"
 
+#include <algorithm>
+
 #include "platform/dialog_manager.h"
 #include "platform/platform.h"
 
@@ -17,6 +19,23 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE /*instance*/, LPCDLGTEMPLATE dialogTem
                                 LPARAM initParam) {
     DialogManager* dialogs = Dialogs();
     return dialogs != nullptr ? dialogs->RunModal(dialogTemplate, owner, procedure, initParam) : -1;
+}
+
+HWND GetOpenDialog() {
+    DialogManager* dialogs = Dialogs();
+    return dialogs != nullptr ? dialogs->ActiveDialog() : nullptr;
+}
+
+int GetDialogShownText(HWND dialog, LPWSTR buffer, int maxCount) {
+    DialogManager* dialogs = Dialogs();
+    if (dialogs == nullptr || buffer == nullptr || maxCount <= 0) {
+        return 0;
+    }
+    const std::u16string text = dialogs->ShownText(dialog);
+    const size_t copied = std::min(text.size(), static_cast<size_t>(maxCount - 1));
+    text.copy(buffer, copied);
+    buffer[copied] = 0;
+    return static_cast<int>(copied);
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {

@@ -9,6 +9,13 @@ typedef const DLGTEMPLATE* LPCDLGTEMPLATE;
 INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND owner, DLGPROC procedure,
                                 LPARAM initParam);
 BOOL EndDialog(HWND dialog, INT_PTR result);
+// Beside the handset's functions: the innermost open modal dialog, or none.
+HWND GetOpenDialog();
+// Beside the handset's functions, for reading a dialog aloud: its title, then each static text and
+// field that shows on the screen now, top to bottom, one a line ('\n' between). Copies at most
+// maxCount - 1 code units and a terminator; answers the number copied (0 for a window that is no
+// open dialog).
+int GetDialogShownText(HWND dialog, LPWSTR buffer, int maxCount);
 
 // Edit control.
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;

@@ -59,6 +59,9 @@ public:
 
     // What tests and the hosts look at.
     HWND ActiveDialog() const;  // the innermost open dialog, or none
+    // The dialog's title, then the text of each static text and field that shows on the screen
+    // now (the page scrolled as it is), top to bottom and then left to right, one a line.
+    std::u16string ShownText(HWND dialog) const;
     int ScrollOffset(HWND dialog) const;
     // Where a control or a dialog's client area is on the screen now (scrolling included).
     RECT ScreenRectOf(HWND window) const;

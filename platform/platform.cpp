@@ -84,12 +84,12 @@ Platform::Platform(Host& machine, const PlatformConfig& settings) : host(machine
     }
     trace = std::make_unique<Trace>(config.trace, host);
     resources = std::make_unique<ResourceStore>(config.resources ? *config.resources : EmbeddedResources());
-    saves = std::make_unique<SaveNotice>(*trace);
+    speech = std::make_unique<SpeechOutput>(host, *trace);
+    saves = std::make_unique<SaveNotice>(*trace, speech.get());
     registry = std::make_unique<RegistryStore>(config.home);
     display = std::make_unique<Display>(host, *trace, config.display);
     display->SetNotice(saves.get());
     sound = std::make_unique<SoundPlayer>(host, *trace, *resources);
-    speech = std::make_unique<SpeechOutput>(host, *trace);
     windows = std::make_unique<WindowManager>(host, *trace, *display, config.instance);
     dialogs = std::make_unique<DialogManager>(host, *windows, *display, *resources, *trace);
     random = std::make_unique<RandomSource>(config.seed, config.random);
@@ -108,11 +108,11 @@ Platform::~Platform() {
     random.reset();
     dialogs.reset();
     windows.reset();
-    speech.reset();
     sound.reset();
     display.reset();
     registry.reset();
     saves.reset();
+    speech.reset();
     resources.reset();
     trace.reset();
     current = previous;

@@ -93,11 +93,11 @@ private:
     PlatformConfig config;
     std::unique_ptr<Trace> trace;
     std::unique_ptr<ResourceStore> resources;
+    std::unique_ptr<SpeechOutput> speech;
     std::unique_ptr<SaveNotice> saves;
     std::unique_ptr<RegistryStore> registry;
     std::unique_ptr<Display> display;
     std::unique_ptr<SoundPlayer> sound;
-    std::unique_ptr<SpeechOutput> speech;
     std::unique_ptr<WindowManager> windows;
     std::unique_ptr<DialogManager> dialogs;
     std::unique_ptr<RandomSource> random;

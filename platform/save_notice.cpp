@@ -6,6 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/platform.h"
 #include "platform/screen_image.h"
+#include "platform/speech_output.h"
 #include "platform/text_renderer.h"
 #include "platform/trace.h"
 
@@ -18,7 +19,7 @@ constexpr char16_t FIRST_LINE[] = u"Nothing can be saved:";
 
 }  // namespace
 
-SaveNotice::SaveNotice(Trace& events) : trace(events) {}
+SaveNotice::SaveNotice(Trace& events, SpeechOutput* voice) : trace(events), speech(voice) {}
 
 void SaveNotice::Failed(const std::string& file, int error) {
     if (failed) {
@@ -30,6 +31,11 @@ void SaveNotice::Failed(const std::string& file, int error) {
                  reason.c_str());
     std::fflush(stderr);
     trace.Line("save failed %s", file.c_str());
+    if (speech != nullptr) {
+        const std::u16string said =
+            std::u16string(FIRST_LINE) + u" " + std::u16string(reason.begin(), reason.end()) + u".";
+        speech->Say(said, SpeechUrgency::Alert);
+    }
 }
 
 bool SaveNotice::Paint(ScreenImage& screen, uint64_t now) {

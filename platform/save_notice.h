@@ -1,6 +1,6 @@
 // Saves that fail are never silent. The game itself says nothing when its files cannot be
 // written (the handset never fails to), so the platform says it once for the whole run: a line on
-// standard error, a trace line, and a notice the player sees on the screen. The game goes on
+// standard error, a trace line, and a notice the player sees on the screen and hears. The game goes on
 // playable; it just keeps nothing.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 class ScreenImage;
+class SpeechOutput;
 class Trace;
 
 class SaveNotice {
@@ -16,7 +17,8 @@ public:
     // How long the notice stays on the screen, in the host's milliseconds.
     static constexpr uint64_t SHOWN_MS = 4000;
 
-    explicit SaveNotice(Trace& trace);
+    // The notice is also said, as an alert, when there is a voice (speech).
+    SaveNotice(Trace& trace, SpeechOutput* speech);
     SaveNotice(const SaveNotice&) = delete;
     SaveNotice& operator=(const SaveNotice&) = delete;
 
@@ -30,6 +32,7 @@ public:
 
 private:
     Trace& trace;
+    SpeechOutput* speech;
     bool failed = false;
     std::string reason;  // the error of the first failure, as the system words it
     bool shown = false;

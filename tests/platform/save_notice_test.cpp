@@ -42,7 +42,8 @@ TEST(SaveNoticeTest, AFailedSaveIsSaidOnceAndShownForItsTime) {
     EXPECT_EQ(said,
               "colvanta: cannot save /home/x/registry.reg: Read-only file system; the game goes on without "
               "saving\n");
-    EXPECT_EQ(core.TraceLines(), (std::vector<std::string>{"0 save failed /home/x/registry.reg"}));
+    EXPECT_EQ(core.TraceLines(), (std::vector<std::string>{"0 save failed /home/x/registry.reg",
+                                                           "0 say Nothing can be saved: Read-only file system."}));
 
     EXPECT_GT(ChangedAtTheTop(core), 100);
     EXPECT_EQ(core.GetHost().Screen()[ScreenImage::WIDTH - 1], NOTICE_BACKGROUND);
@@ -52,7 +53,7 @@ TEST(SaveNoticeTest, AFailedSaveIsSaidOnceAndShownForItsTime) {
     EXPECT_GT(ChangedAtTheTop(core), 100);
     core.GetHost().Pause(1);
     EXPECT_EQ(ChangedAtTheTop(core), 0) << "gone once its time is up, and never again";
-    EXPECT_EQ(core.TraceLines().size(), 1u);
+    EXPECT_EQ(core.TraceLines().size(), 2u);
 }
 
 }  // namespace
