@@ -34,13 +34,17 @@ bool InitSoftKeyDialog(HWND dialog, UINT bar) {
 }
 
 INT_PTR OpenSoftKeyDialog(int templateId, HWND owner, DLGPROC procedure, UINT bar) {
+    return OpenDialogTemplate(templateId, owner, procedure, static_cast<LPARAM>(bar));
+}
+
+INT_PTR OpenDialogTemplate(int templateId, HWND owner, DLGPROC procedure, LPARAM initParam) {
     HRSRC resource = FindResourceW(appInstance, MAKEINTRESOURCE(static_cast<uintptr_t>(templateId)), RT_DIALOG);
     HGLOBAL loaded = resource != nullptr ? LoadResource(appInstance, resource) : nullptr;
     auto dialogTemplate = static_cast<LPCDLGTEMPLATE>(loaded != nullptr ? LockResource(loaded) : nullptr);
     if (dialogTemplate == nullptr) {
         return -1;
     }
-    return DialogBoxIndirectParamW(appInstance, dialogTemplate, owner, procedure, static_cast<LPARAM>(bar));
+    return DialogBoxIndirectParamW(appInstance, dialogTemplate, owner, procedure, initParam);
 }
 
 BOOL HelpDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

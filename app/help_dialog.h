@@ -17,6 +17,9 @@ bool InitSoftKeyDialog(HWND dialog, UINT bar);
 // Opens the dialog template `templateId` modally with `procedure`, the soft-key bar number as its
 // initialisation parameter. The dialog's result, or -1 when the template is missing.
 INT_PTR OpenSoftKeyDialog(int templateId, HWND owner, DLGPROC procedure, UINT bar);
+// Opens the dialog template `templateId` modally with `procedure` and the initialisation
+// parameter given. The dialog's result, or -1 when the template is missing.
+INT_PTR OpenDialogTemplate(int templateId, HWND owner, DLGPROC procedure, LPARAM initParam);
 
 BOOL HelpDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -23,13 +23,14 @@ void LoadBackground(Surface& surface, uintptr_t bitmapId) {
 
 }  // namespace
 
-int WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPWSTR /*commandLine*/, int /*showCommand*/) {
+int WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPWSTR commandLine, int /*showCommand*/) {
     if (StartUp(instance) == 0) {
         return 0;
     }
     // Says what changes after every message, the dialogs' own included, for the whole loop.
     Narrator narrator;
     SetDispatchObserver(&Narrator::Observe, &narrator);
+    StartSharedGame(commandLine);
     MSG message = {};
     // A failing GetMessageW (below 0) ends the loop as the quit message does, instead of spinning.
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -7,6 +7,7 @@
 #include "game/feedback_board.h"
 #include "game/game.h"
 #include "game/guess_board.h"
+#include "game/hidden_code.h"
 #include "game/palette.h"
 #include "game/slot_cursor.h"
 #include "menu/list_cursor.h"
@@ -21,7 +22,7 @@ constexpr int32_t SOFT_KEY_STRIP_TOP = 211;
 
 // What a point is on, on the screen shown now.
 struct Target {
-    enum class Kind { Nothing, MenuLine, Colour, Hole, LeftSoftKey, RightSoftKey, Boards };
+    enum class Kind { Nothing, MenuLine, Colour, Hole, LeftSoftKey, RightSoftKey, Boards, Code };
     Kind kind = Kind::Nothing;
     int32_t index = 0;
 
@@ -62,6 +63,11 @@ Target GameTargetAt(int32_t x, int32_t y) {
         return {Target::Kind::Colour, colour};
     }
     if (game.finished != 0) {
+        // The uncovered code of a finished game opens its review, as key 1 does.
+        const HiddenCode& code = *game.hiddenCode;
+        if (Inside(x, y, code.x, code.y, code.coverWidth, code.coverHeight)) {
+            return Target{Target::Kind::Code, 0};
+        }
         return OnBoards(x, y) ? Target{Target::Kind::Boards, 0} : Target{};
     }
     const int32_t slot = game.slotCursor->SlotAt(x, y);
@@ -130,6 +136,9 @@ void Tap(const Target& target, DWORD heldMs) {
             break;
         case Target::Kind::Boards:
             OnKeyDown(VK_RETURN);
+            break;
+        case Target::Kind::Code:
+            OnKeyDown(HandsetDigitKey(1));
             break;
         case Target::Kind::Nothing:
             break;

@@ -1,17 +1,29 @@
 #include "app/window_dispatch.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "app/about_dialog.h"
 #include "app/game_ends.h"
 #include "app/help_dialog.h"
 #include "app/main_window.h"
+#include "app/review_dialog.h"
 #include "app/screen_objects.h"
 #include "app/screen_switch.h"
 #include "app/surfaces.h"
+#include "game/code_space.h"
+#include "game/colour_set.h"
 #include "game/game.h"
+#include "game/hidden_code.h"
 #include "game/identifiers.h"
+#include "game/level_pips.h"
+#include "game/stored_values.h"
 #include "menu/menu_screen.h"
+#include "platform/challenge_token.h"
 #include "platform/gapi.h"
 #include "platform/timer.h"
+#include "platform/utf16.h"
 
 namespace {
 
@@ -98,6 +110,18 @@ void AroundDialog(ShowDialog show) {
     GXResume();
 }
 
+// The review of the finished game on the board; nothing while a game is in play.
+void OpenReview() {
+    // The rows played are those of the game's end, the last one told while a finished game is on
+    // the board: a row filled but not submitted when the game was given up is not one of them.
+    const GameEndsTold& ends = GameEndsSoFar();
+    FinishedGame finished;
+    if (game.finished == 0 || ends.count == 0 || !FinishedGame::Read(game, ends.last.rows, finished)) {
+        return;
+    }
+    AroundDialog([&] { ShowReviewDialog(mainWindow, finished); });
+}
+
 void OnMenuKey(UINT key) {
     switch (key) {
         case VK_RETURN:
@@ -167,6 +191,10 @@ void OnGameKey(UINT key) {
         case KEY_STAR:
             PlayAgain();
             return;
+        case HandsetDigitKey(1):
+            // Did nothing before; on a finished game it opens the review.
+            OpenReview();
+            return;
         case KEY_POUND:
             NoteGameLeaving();
             game.StopTimers();
@@ -217,6 +245,34 @@ void OnKeyDown(UINT key) {
     } else {
         OnMenuKey(key);
     }
+}
+
+int32_t StartSharedGame(LPCWSTR commandLine) {
+    constexpr std::u16string_view OPTION = u"--challenge ";
+    const std::u16string_view line = commandLine != nullptr ? std::u16string_view(commandLine) : std::u16string_view();
+    ChallengeGame shared;
+    if (line.substr(0, OPTION.size()) != OPTION ||
+        !ChallengeToken::Decode(utf16::ToUtf8(std::u16string(line.substr(OPTION.size()))), shared)) {
+        return 0;
+    }
+    const LevelRules& rules = LEVELS[shared.level];
+    CodeColours code{};
+    std::copy(shared.code.begin(), shared.code.end(), code.begin());
+    if (!CodeSpace(rules.colours, rules.doubles != 0).Holds(code)) {
+        return 0;
+    }
+    // As a level chosen in the menus, then the shared code in place of the drawn one, stored as
+    // the game's own code so that the game saves and resumes as any other.
+    game.timedMode = shared.timed;
+    game.PlaySound(WAVE_START);
+    game.NewGameAtLevel(shared.level, 0, 0);
+    NoteGameBegan();
+    for (int32_t slot = 0; slot < CODE_SLOTS; ++slot) {
+        game.hiddenCode->SetSlot(slot, colourSet.codePegs[code[static_cast<size_t>(slot)]]);
+    }
+    game.hiddenCode->WriteLetters(game.registryKey, storedValues::CODE.name);
+    EnterGameScreen();
+    return 1;
 }
 
 int32_t OnCommand(UINT message) {

@@ -21,3 +21,8 @@ void OnKeyDown(UINT key);
 // Answers 1 when message is one of the program's commands and has been carried out, 0 when it is
 // none of them (the caller passes it on to the default handling).
 int32_t OnCommand(UINT message);
+
+// The game a friend shared, from the command line, started at once from the title: its level,
+// mode and code. 0, with the title left as it is, for a command line that names none or a code
+// the level could not have drawn.
+int32_t StartSharedGame(LPCWSTR commandLine);

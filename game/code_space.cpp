@@ -45,6 +45,11 @@ CodeSpace::CodeSpace(int32_t colours, bool doubles) {
     }
 }
 
+bool CodeSpace::Holds(const CodeColours& code) const {
+    // Made in the order of their letters, so sorted.
+    return std::binary_search(codes.begin(), codes.end(), code);
+}
+
 bool CodeSpace::ColoursOf(const CodeRow& row, CodeColours& colours) {
     CodeColours read{};
     for (int32_t i = 0; i < CODE_SLOTS; ++i) {

@@ -30,6 +30,8 @@ public:
     CodeSpace(int32_t colours, bool doubles);
 
     const std::vector<CodeColours>& Codes() const { return codes; }
+    // Whether code is one of the level's codes.
+    bool Holds(const CodeColours& code) const;
 
     // The colours of a full row; false, with colours untouched, when a slot is empty.
     static bool ColoursOf(const CodeRow& row, CodeColours& colours);

@@ -55,14 +55,6 @@ constexpr COLORREF TIMER_BAR_COLOUR = 0x004040FF;
 // it cannot start.
 constexpr DWORD SOUND_FLAGS = SND_RESOURCE | SND_ASYNC | SND_NODEFAULT | SND_NOWAIT;
 
-struct LevelRules {
-    int32_t colours;
-    int32_t doubles;
-};
-
-// Every level plays four pegs and ten rows; only the colours and the doubles differ.
-constexpr LevelRules LEVELS[MAX_LEVEL + 1] = {{6, 0}, {7, 0}, {8, 0}, {6, 1}};
-
 // The y at which the slot cursor frames a guess row.
 int32_t SlotCursorY(int32_t row) {
     return GUESS_ROW_Y[row] - 1;

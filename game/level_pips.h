@@ -13,6 +13,14 @@ struct Sprite;
 constexpr int32_t MAX_LEVEL = 3;
 constexpr int32_t LEVEL_NONE = 100;
 
+struct LevelRules {
+    int32_t colours;
+    int32_t doubles;
+};
+
+// Every level plays four pegs and ten rows; only the colours and the doubles differ.
+constexpr LevelRules LEVELS[MAX_LEVEL + 1] = {{6, 0}, {7, 0}, {8, 0}, {6, 1}};
+
 class LevelPips {
 public:
     LevelPips(int32_t x, int32_t y, int32_t step, int32_t vertical);

@@ -8,8 +8,8 @@
 
 namespace {
 
-const char* const VALUE_OPTIONS[] = {"--home",   "--seed",  "--display",         "--scale",
-                                     "--script", "--trace", "--export-resources"};
+const char* const VALUE_OPTIONS[] = {"--home",   "--seed",  "--display",          "--scale",
+                                     "--script", "--trace", "--export-resources", "--challenge"};
 const char* const FLAG_OPTIONS[] = {"--fullscreen", "--mute", "--headless", "--help", "--version"};
 
 bool IsOneOf(const std::string& name, const char* const* list, size_t count) {
@@ -51,6 +51,12 @@ bool Apply(const std::string& name, const std::string& value, CommandLineOptions
             return false;
         }
         options.home = value;
+    } else if (name == "--challenge") {
+        if (value.empty()) {
+            error = "--challenge needs the token a shared game gives";
+            return false;
+        }
+        options.challenge = value;
     } else if (name == "--seed") {
         if (!ParseNumber(value, 0, UINT32_MAX, number)) {
             error = "--seed needs a whole number from 0 to 4294967295, not '" + value + "'";
@@ -143,7 +149,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLineOptions& opt
 
 const char* UsageText() {
     return "usage: colvanta [--home DIR] [--seed N] [--display MODE] [--scale N] [--fullscreen] [--mute]\n"
-           "                [--trace FILE]\n"
+           "                [--trace FILE] [--challenge TOKEN]\n"
            "       colvanta --headless --script FILE [--trace FILE] [--home DIR] [--seed N] [--display MODE]\n"
            "       colvanta --export-resources DIR\n"
            "       colvanta --help | --version\n";
@@ -164,6 +170,8 @@ const char* HelpText() {
            "  --script FILE           script commands, one a line ('-': standard input)\n"
            "  --trace FILE            write the observable events ('-': standard output)\n"
            "  --export-resources DIR  write every embedded resource as a file and exit\n"
+           "  --challenge TOKEN       play at once the game a friend shared (its level, mode\n"
+           "                          and code); the review's Share gives the token\n"
            "  --help, --version\n";
 }
 

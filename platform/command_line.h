@@ -18,6 +18,7 @@ struct CommandLineOptions {
     std::string script;     // "-" for standard input
     std::string trace;      // "-" for standard output, "" for none
     std::string exportDir;  // --export-resources
+    std::string challenge;  // --challenge TOKEN, read by main (a bad token is refused there)
     bool help = false;
     bool version = false;
 };

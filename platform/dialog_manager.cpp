@@ -389,6 +389,10 @@ int DialogManager::SetPageHeight(HWND window, int height) {
     if (dialog == nullptr) {
         return 0;
     }
+    if (dialog->pageHeight == std::max(height, 0)) {
+        // Told again from a paint: laying out again would ask for one more paint, and so on.
+        return dialog->scroll;
+    }
     dialog->pageHeight = std::max(height, 0);
     // Laid out again where it stands: the page's height and the scroll kept within it.
     LayOut(*dialog, dialog->client);

@@ -95,6 +95,11 @@ public:
     // Where the window is now; false where there is none (headless, the page) or it is gone.
     virtual bool GetWindowPlace(HostWindowPlace& /*place*/) { return false; }
 
+    // Puts a finished game's text (UTF-8 lines) and its challenge token where the player can send
+    // them, with this host's way to play the token: the clipboard on the desktop, the share sheet
+    // or the clipboard in a browser. A host with neither does nothing (the trace has the text).
+    virtual void Share(const std::string& /*text*/, const std::string& /*token*/) {}
+
     // Brings the window to the front (restored if minimised); nothing where there is no window.
     virtual void BringToFront() = 0;
 
@@ -102,3 +107,8 @@ public:
     // (the single-instance listener uses it).
     virtual void PostRaise() = 0;
 };
+
+// The shared text as the desktop gives it: the text, then the command that plays the token.
+inline std::string DesktopShareText(const std::string& text, const std::string& token) {
+    return text + "\ncolvanta --challenge " + token;
+}

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/challenge_token.h"
 #include "platform/command_line.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/second_start_host.h"
@@ -22,6 +23,7 @@
 #include "platform/save_notice.h"
 #include "platform/settings_file.h"
 #include "platform/trace.h"
+#include "platform/utf16.h"
 #include "platform/window.h"
 #include "platform/window_manager.h"
 #include "platform/winmain.h"
@@ -84,6 +86,19 @@ int main(int argc, char** argv) {
         // name options nobody there can give.
         std::fprintf(stderr, "colvanta: %s\n%s", error.c_str(), OWN_PROCESS ? UsageText() : "");
         return 2;
+    }
+    // A shared game that was mistyped or cut is refused before anything starts.
+    ChallengeGame challenge;
+    std::string badChallenge;
+    if (!options.challenge.empty() && !ChallengeToken::Decode(options.challenge, challenge)) {
+        badChallenge = "'" + options.challenge + "' is not a challenge token (mistyped or cut short?)";
+#if defined(COLVANTA_HAVE_WEB_HOST)
+        // A link in a browser: the page says so over the title, and the game starts as usual.
+        options.challenge.clear();
+#else
+        std::fprintf(stderr, "colvanta: %s\n", badChallenge.c_str());
+        return 2;
+#endif
     }
     if (options.help) {
         std::printf("%s\n%s", UsageText(), HelpText());
@@ -173,6 +188,9 @@ int main(int argc, char** argv) {
     } else {
 #if defined(COLVANTA_HAVE_WEB_HOST)
         host = CreateWebHost();
+        if (!badChallenge.empty()) {
+            ShowWebNotice("The shared game could not be read: " + badChallenge + ".");
+        }
 #elif defined(COLVANTA_HAVE_SDL_HOST)
         SdlHostOptions window;
         window.scale = options.scale;
@@ -206,13 +224,17 @@ int main(int argc, char** argv) {
     {
         Platform platform(*host, config);
         signals.Watch([&platform] { platform.Windows().RequestClose(); });
-        WCHAR commandLine[1] = {0};
+        // The program reads its shared game from its command line, as the handset hands one over.
+        std::u16string commandLine;
+        if (!options.challenge.empty()) {
+            commandLine = u"--challenge " + utf16::FromUtf8Loose(ChallengeToken::Encode(challenge));
+        }
         for (const std::string* warning : {&homeWarning, &lockWarning, &settingsWarning}) {
             if (!warning->empty()) {
                 platform.GetTrace().Line("warning %s", warning->c_str());
             }
         }
-        code = WinMain(Platform::ProgramInstance(), nullptr, commandLine, SW_SHOW);
+        code = WinMain(Platform::ProgramInstance(), nullptr, reinterpret_cast<LPWSTR>(commandLine.data()), SW_SHOW);
 #ifdef COLVANTA_HAVE_SDL_HOST
         HostWindowPlace place;
         if (first && host->GetWindowPlace(place)) {

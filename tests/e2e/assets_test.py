@@ -120,8 +120,9 @@ class CatalogueTest(unittest.TestCase):
         listed = [(kind, number) for kind, number, _ in entries]
         self.assertEqual(len(listed), len(set(listed)), "a resource is listed twice")
         expected = ([("bitmap", n) for n in BITMAPS] + [("icon", n) for n in ICONS] + [("wave", n) for n in WAVES]
-                    + [("dialog", n) for n in (104, 174, 402)] + [("menu", 151), ("menu", 153), ("menubar", 151),
-                                                                   ("menubar", 153), ("strings", 0)])
+                    + [("dialog", n) for n in (104, 174, 402, 420)]
+                    + [("menu", 151), ("menu", 153), ("menu", 160), ("menubar", 151), ("menubar", 153),
+                       ("menubar", 160), ("strings", 0)])
         self.assertEqual(sorted(listed), sorted(expected))
         extension = {"bitmap": "bmp", "icon": "ico", "wave": "wav", "dialog": "txt", "menu": "txt", "menubar": "bin"}
         for kind, number, name in entries:
@@ -446,7 +447,7 @@ class StringsAndDialogsTest(unittest.TestCase):
     def test_string_table(self):
         table = read_strings()
         for number, text in {40042: "Done", 50025: "About", 50029: "Colvanta for Smartphone",
-                             50030: "Version 1.0", 60003: "Cancel"}.items():
+                             50030: "Version 1.0", 60003: "Cancel", 40061: "Share"}.items():
             self.assertEqual(table.get(number), text)
         self.assertNotIn(40047, table, "the help bar's second key has no label")
         credits = table[50031].split("\r\n")
@@ -455,7 +456,7 @@ class StringsAndDialogsTest(unittest.TestCase):
 
     def test_dialog_frames(self):
         frames = {104: ("98 191", 0x80E008C0, 0x80000000, '"Help"'), 174: ("121 123", 0x80200040, 0, None),
-                  402: ("101 105", 0x800008C0, 0, None)}
+                  402: ("101 105", 0x800008C0, 0, None), 420: ("98 20", 0x80E008C0, 0, '"Review"')}
         for number, (size, style, exstyle, caption) in frames.items():
             with self.subTest(dialog=number):
                 st, _ = read_dialog(number)
@@ -487,6 +488,7 @@ class StringsAndDialogsTest(unittest.TestCase):
         self.assertEqual(read_dialog(104)[1], help_controls)
         self.assertEqual(read_dialog(174)[1], about_controls)
         self.assertEqual(read_dialog(402)[1], [])
+        self.assertEqual(read_dialog(420)[1], [], "the review draws its own page")
         # every icon and picture a dialog names is compiled in
         listed = {(k, n) for k, n, _ in read_catalogue()}
         for kind, _, _, _, _, _, _, content in help_controls + about_controls:
@@ -495,7 +497,7 @@ class StringsAndDialogsTest(unittest.TestCase):
 
     def test_soft_key_bars(self):
         table = read_strings()
-        bars = {151: [(40032, 40042), (40045, 40047)], 153: [(40032, 60003)]}
+        bars = {151: [(40032, 40042), (40045, 40047)], 153: [(40032, 60003)], 160: [(40032, 40042), (40060, 40061)]}
         for number, buttons in bars.items():
             with self.subTest(bar=number):
                 with open(res_path("menubar-%d.bin" % number), "rb") as f:

@@ -92,7 +92,7 @@ TEST(DialogTemplateTest, EveryCompiledInTemplateReads) {
         EXPECT_EQ(t.number, resource.number) << resource.fileName;
         ++read;
     }
-    EXPECT_EQ(read, 3);
+    EXPECT_EQ(read, 4);
 }
 
 std::vector<BYTE> Words(const std::vector<WORD>& words) {

@@ -24,6 +24,7 @@ STRINGS = {
     50030: "Version 1.0",
     50031: "A Brenholt game\r\nRules, code, pictures\r\nand sounds by the\r\nBrenholt studio\r\n(c) Brenholt",
     60003: "Cancel",
+    40061: "Share",
 }
 # 40047, the label of the help bar's second key, is left out on purpose: that key has no label.
 
@@ -62,6 +63,9 @@ DIALOGS = {
     104: (98, 191, 0x80E008C0, 0x80000000, "Help", HELP_CONTROLS),
     174: (121, 123, 0x80200040, 0x00000000, None, ABOUT_CONTROLS),
     402: (101, 105, 0x800008C0, 0x00000000, None, []),
+    # The review of a finished game: a captioned page that scrolls, drawn by the dialog itself, as
+    # tall as it draws (the template asks for no more).
+    420: (98, 20, 0x80E008C0, 0x00000000, "Review", []),
 }
 FONT = (9, "Nina")
 
@@ -75,6 +79,7 @@ NOMENU = 0xFFFF
 SOFT_KEY_BARS = {
     151: [(IDM_DONE, 40042), (40045, 40047)],
     153: [(IDM_DONE, 60003)],
+    160: [(IDM_DONE, 40042), (40060, 40061)],  # the review's: Done, Share
 }
 
 

@@ -200,6 +200,11 @@ bool SdlHost::GetWindowPlace(HostWindowPlace& place) {
     return window.Place(place);
 }
 
+void SdlHost::Share(const std::string& text, const std::string& token) {
+    // A clipboard that refuses leaves the text in the trace only; the game goes on.
+    SDL_SetClipboardText(DesktopShareText(text, token).c_str());
+}
+
 void SdlHost::BringToFront() {
     window.BringToFront();
 }

@@ -34,6 +34,8 @@ public:
     void Pause(uint32_t ms) override;
     void ShowScreen(const ScreenFrame& frame) override;
     void PlayWave(const uint8_t* data, size_t size) override;
+    // Onto the desktop's clipboard, with the command line that plays the token.
+    void Share(const std::string& text, const std::string& token) override;
     void BringToFront() override;
     bool GetWindowPlace(HostWindowPlace& place) override;
     void PostRaise() override;

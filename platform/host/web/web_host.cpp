@@ -34,6 +34,12 @@ EM_JS(void, PagePersist, (), {
 EM_JS(void, PageBringToFront, (), {
     Module.colvantaHost.bringToFront();
 });
+EM_JS(void, PageShare, (const char* text, const char* token), {
+    Module.colvantaHost.share(UTF8ToString(text), UTF8ToString(token));
+});
+EM_JS(void, PageNotice, (const char* text), {
+    Module.colvantaHost.notice(UTF8ToString(text));
+});
 EM_JS(void, PageEnded, (), {
     Module.colvantaHost.ended();
 });
@@ -183,6 +189,14 @@ void WebHost::TellTyping(bool always) {
         typedLimit = limit;
         PageTyping(typingShown ? 1 : 0, typedText.c_str(), typedLimit);
     }
+}
+
+void WebHost::Share(const std::string& text, const std::string& token) {
+    PageShare(text.c_str(), token.c_str());
+}
+
+void ShowWebNotice(const std::string& text) {
+    PageNotice(text.c_str());
 }
 
 void WebHost::BringToFront() {

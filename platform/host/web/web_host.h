@@ -49,6 +49,8 @@ public:
     void ShowScreen(const ScreenFrame& frame) override;
     void PlayWave(const uint8_t* data, size_t size) override;
     void TextInput(bool on) override;
+
+    void Share(const std::string& text, const std::string& token) override;
     void BringToFront() override;
     void PostRaise() override;
 
@@ -76,3 +78,5 @@ private:
 };
 
 std::unique_ptr<Host> CreateWebHost();
+// A line the page shows over the game (a shared game that could not be read, say).
+void ShowWebNotice(const std::string& text);

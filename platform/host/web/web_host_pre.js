@@ -338,10 +338,40 @@ Module.colvantaHost = (function () {
         window.focus();
     }
 
+    // A finished game to send: the share sheet where the browser has one, else the clipboard,
+    // with a link that plays the same code on this site. What became of it is told as a notice.
+    function share(text, token) {
+        const link = location.origin + location.pathname + '?challenge=' + encodeURIComponent(token);
+        const tell = (what) => {
+            if (host.onNotice) {
+                host.onNotice(what);
+            }
+        };
+        const copy = () => {
+            if (!navigator.clipboard || !navigator.clipboard.writeText) {
+                tell('This browser cannot share or copy. The link to play the same code: ' + link);
+                return;
+            }
+            navigator.clipboard.writeText(text + '\n' + link).then(
+                () => tell('Copied to the clipboard: your result and a link to play the same code.'),
+                () => tell('The clipboard refused the text. The link to play the same code: ' + link));
+        };
+        host.shared = {text, link};
+        if (navigator.share) {
+            navigator.share({title: 'Colvanta', text, url: link}).catch((error) => {
+                if (!error || error.name !== 'AbortError') {
+                    copy();
+                }
+            });
+        } else {
+            copy();
+        }
+    }
+
     const host = {
-        counts, onNotice: null, state: null,
+        counts, onNotice: null, state: null, shared: null,
         load, persist, takeEvent, waitForEvent, push, idle, whenIdle, show, unlockAudio, play, bringToFront, ended, typing,
-        screen, whenWritten,
+        screen, whenWritten, share, notice: (text) => host.onNotice && host.onNotice(text),
         writesPending: () => writing || writeAgain,
     };
     return host;

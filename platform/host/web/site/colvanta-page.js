@@ -41,6 +41,11 @@ const args = ['--home', HOME];
 if (seed !== null) {
     args.push('--seed', seed);
 }
+// A game a friend shared: played at once (a token that cannot be read gives a notice and the title).
+const challenge = params.get('challenge');
+if (challenge !== null) {
+    args.push('--challenge', challenge);
+}
 
 const errors = [];
 // What the program is given each time it starts (the page starts it again after it ended).
