@@ -68,8 +68,8 @@ public:
     void PlaySound(int32_t id);
 
     // Timers and the timed mode.
-    int32_t StartTimers(int32_t resetTicks);
-    int32_t StopTimers();
+    void StartTimers(int32_t resetTicks);
+    void StopTimers();
     int32_t OnBonusTick();
     int32_t OnCrazyTick();
     int32_t NewCycle();
@@ -77,7 +77,7 @@ public:
 
     // Saved game and the high-score hooks.
     int32_t SaveTimedMode(HKEY key);
-    int32_t LoadTimedMode(HKEY key);
+    void LoadTimedMode(HKEY key);
     int32_t HasSavedGame();
     int32_t Reload();
     void OfferHighScore();

@@ -14,13 +14,12 @@ int32_t Game::SaveTimedMode(HKEY key) {
     return storedValues::WriteNumber(key, storedValues::TIMED_MODE, timedMode != 0 ? 1 : 0);
 }
 
-int32_t Game::LoadTimedMode(HKEY key) {
+void Game::LoadTimedMode(HKEY key) {
     timedMode = 0;
     DWORD value = 0;
     if (storedValues::ReadNumber(key, storedValues::TIMED_MODE, value) && value == 1) {
         timedMode = 1;
     }
-    return 1;
 }
 
 int32_t Game::StoredRowsFull() {

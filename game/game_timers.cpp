@@ -24,7 +24,7 @@ constexpr int32_t BAR_PIXELS_PER_TICK = 2;
 
 }  // namespace
 
-int32_t Game::StartTimers(int32_t resetTicks) {
+void Game::StartTimers(int32_t resetTicks) {
     if (timedMode != 0 && finished == 0) {
         StopTimers();
         crazyTimer = SetTimer(window, TIMER_CRAZY, CRAZY_PERIOD_MS, nullptr);
@@ -33,10 +33,9 @@ int32_t Game::StartTimers(int32_t resetTicks) {
         }
     }
     scoreBoard->StartBonusTimer();
-    return 1;
 }
 
-int32_t Game::StopTimers() {
+void Game::StopTimers() {
     // Shutdown may come without a Setup (start-up stopped early), when there is no scoreboard.
     if (scoreBoard != nullptr) {
         scoreBoard->StopBonusTimer();
@@ -45,7 +44,6 @@ int32_t Game::StopTimers() {
         KillTimer(window, TIMER_CRAZY);
         crazyTimer = 0;
     }
-    return 1;
 }
 
 int32_t Game::OnBonusTick() {

@@ -61,8 +61,9 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     return dialogs != nullptr && info != nullptr ? dialogs->CreateMenuBar(*info) : FALSE;
 }
 
-void SHSendBackToFocusWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+// The handset's call carries the Back key's WM_HOTKEY; every press means the same backspace.
+void SHSendBackToFocusWindow(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {
     if (DialogManager* dialogs = Dialogs()) {
-        dialogs->SendBackToFocusWindow(message, wParam, lParam);
+        dialogs->SendBackToFocusWindow();
     }
 }

@@ -362,7 +362,7 @@ BOOL DialogManager::CreateMenuBar(SHMENUBARINFO& info) {
     return TRUE;
 }
 
-void DialogManager::SendBackToFocusWindow(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+void DialogManager::SendBackToFocusWindow() {
     HWND focus = windows.GetFocus();
     if (focus == nullptr) {
         return;

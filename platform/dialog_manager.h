@@ -46,7 +46,8 @@ public:
     BOOL End(HWND dialog, INT_PTR result);
     BOOL InitDialog(const SHINITDLGINFO& info);
     BOOL CreateMenuBar(SHMENUBARINFO& info);
-    void SendBackToFocusWindow(UINT message, WPARAM wParam, LPARAM lParam);
+    // The focused control hears Back as the backspace it stands for.
+    void SendBackToFocusWindow();
 
     // GDI text into the dialog that is being painted; nothing happens outside a dialog's paint.
     int DrawText(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format);
@@ -73,8 +74,6 @@ public:
     const EditText* EditState(HWND edit) const;
     // Whether a field shows its caret: it has the focus, and the screen has it too.
     bool ShowsCaret(HWND edit) const;
-    // Whether the focus is in a field the player types into (a host may open a keyboard for it).
-    bool TypingFieldFocused() const;
     // That field's text and limit while it has the focus, else null.
     const EditText* TypingField() const;
     const TextRenderer& Text() const { return text; }
@@ -145,7 +144,8 @@ private:
     LRESULT HandleEdit(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
 
     // The loop and the keys (dialog_manager.cpp).
-    // Tells the host when typing into a field starts or stops.
+    // Whether the focus is in a field the player types into, and telling the host when that changes.
+    bool TypingFieldFocused() const;
     void TellTextInput();
     bool TranslateDialogKey(Dialog& dialog, const MSG& message);
     // The pointer in a dialog (dialog_pointer.cpp): soft keys, dragging and the wheel, fields.

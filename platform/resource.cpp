@@ -92,8 +92,3 @@ BitmapRows ReadBitmapRows(HBITMAP bitmap) {
     }
     return store->ReadRows(bitmap);
 }
-
-HBITMAP CreateBitmapFromFileData(const void* data, size_t size) {
-    ResourceStore* store = Store();
-    return store != nullptr ? store->BitmapFromFileData(data, size) : nullptr;
-}

@@ -36,6 +36,3 @@ struct BitmapRows {
 
 // Decodes a loaded bitmap into 24-bit rows; rows is null when the bitmap cannot be read.
 BitmapRows ReadBitmapRows(HBITMAP bitmap);
-
-// A bitmap made from BMP file bytes, for pictures that are not compiled in (tests, tools).
-HBITMAP CreateBitmapFromFileData(const void* data, size_t size);

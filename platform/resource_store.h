@@ -28,6 +28,7 @@ public:
 
     // A new bitmap object decoded from the bitmap resource, or null when missing or undecodable.
     HBITMAP LoadBitmap(uint32_t number);
+    // The same from the bytes of a BMP file, for pictures that are not compiled in (tests).
     HBITMAP BitmapFromFileData(const void* data, size_t size);
     BitmapRows ReadRows(HBITMAP bitmap);
 

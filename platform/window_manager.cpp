@@ -395,11 +395,6 @@ bool WindowManager::NeedsPaint(HWND window) const {
     return record != nullptr && record->needsPaint;
 }
 
-HDC WindowManager::WindowDc(HWND window) const {
-    Window* record = Lookup(window);
-    return record != nullptr ? reinterpret_cast<HDC>(record->dc.get()) : nullptr;
-}
-
 HWND WindowManager::DcWindow(HDC dc) const {
     for (const auto& [handle, record] : windows) {
         if (reinterpret_cast<HDC>(record->dc.get()) == dc && dc != nullptr) {

@@ -71,8 +71,7 @@ public:
     BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
     BOOL Invalidate(HWND window, const RECT* rect, BOOL erase);
     bool NeedsPaint(HWND window) const;
-    // The device context BeginPaint hands out for a window, and the window of such a context.
-    HDC WindowDc(HWND window) const;
+    // The window of a device context BeginPaint handed out.
     HWND DcWindow(HDC dc) const;
 
     // Messages.

@@ -30,7 +30,7 @@ COLORREF Pattern(int x, int y) {
 }
 
 Sprite* LoadFromBytes(const Surface& surface, const std::vector<uint8_t>& bytes) {
-    HBITMAP bitmap = CreateBitmapFromFileData(bytes.data(), bytes.size());
+    HBITMAP bitmap = Platform::Current().Resources().BitmapFromFileData(bytes.data(), bytes.size());
     EXPECT_NE(bitmap, nullptr);
     Sprite* sprite = LoadSprite(surface, bitmap);
     DeleteObject(bitmap);

@@ -13,6 +13,7 @@
 
 #include "platform/core_test_fixture.h"
 #include "platform/gdi.h"
+#include "platform/platform.h"
 #include "platform/resource.h"
 #include "platform/resource_export.h"
 #include "platform/sound.h"
@@ -53,7 +54,7 @@ TEST_P(BitmapRowsTest, RowsAreBottomUpBgrPaddedToFourPixels) {
     CoreFixture core;
     std::vector<uint32_t> pixels = Gradient(c.width, c.height);
     std::string file = MakeBmp(c.width, c.height, pixels, c.bits, c.topDown);
-    HBITMAP bitmap = CreateBitmapFromFileData(file.data(), file.size());
+    HBITMAP bitmap = Platform::Current().Resources().BitmapFromFileData(file.data(), file.size());
     ASSERT_NE(bitmap, nullptr);
     BitmapRows rows = ReadBitmapRows(bitmap);
     ASSERT_NE(rows.rows, nullptr);
@@ -85,7 +86,7 @@ TEST(BitmapTest, SevenBySevenGivesRowsOfEightPixels) {
     std::vector<uint32_t> pixels(49, 0x000000);
     pixels[0] = 0x112233;  // top-left
     std::string file = MakeBmp(7, 7, pixels);
-    HBITMAP bitmap = CreateBitmapFromFileData(file.data(), file.size());
+    HBITMAP bitmap = Platform::Current().Resources().BitmapFromFileData(file.data(), file.size());
     BitmapRows rows = ReadBitmapRows(bitmap);
     ASSERT_NE(rows.rows, nullptr);
     // Seven rows of 24 bytes; the top-left pixel opens the last of them.
@@ -102,7 +103,7 @@ TEST(BitmapTest, HandlesAreCheckedAndFreedOnce) {
     CoreFixture core;
     std::string file = MakeBmp(2, 2, Gradient(2, 2));
     ResourceStore& store = core.GetPlatform().Resources();
-    HBITMAP bitmap = CreateBitmapFromFileData(file.data(), file.size());
+    HBITMAP bitmap = Platform::Current().Resources().BitmapFromFileData(file.data(), file.size());
     BitmapRows rows = ReadBitmapRows(bitmap);
     EXPECT_EQ(store.Objects().Count(), 2u);
     EXPECT_TRUE(DeleteObject(bitmap));
@@ -117,9 +118,9 @@ TEST(BitmapTest, HandlesAreCheckedAndFreedOnce) {
 TEST(BitmapTest, BytesThatAreNoBitmapGiveNoHandle) {
     CoreFixture core;
     std::string file = MakeBmp(4, 4, Gradient(4, 4));
-    EXPECT_EQ(CreateBitmapFromFileData("not a bitmap", 12), nullptr);
-    EXPECT_EQ(CreateBitmapFromFileData(file.data(), 30), nullptr) << "cut short";
-    EXPECT_EQ(CreateBitmapFromFileData(nullptr, 0), nullptr);
+    EXPECT_EQ(Platform::Current().Resources().BitmapFromFileData("not a bitmap", 12), nullptr);
+    EXPECT_EQ(Platform::Current().Resources().BitmapFromFileData(file.data(), 30), nullptr) << "cut short";
+    EXPECT_EQ(Platform::Current().Resources().BitmapFromFileData(nullptr, 0), nullptr);
 }
 
 class ResourceLookupTest : public testing::Test {
