@@ -37,9 +37,10 @@ if [ "$mode" = test ]; then
 fi
 
 # The browser version: Debian's Emscripten, FreeType's source package built with it (dpkg-source),
-# and for its tests Debian's Chromium with playwright-core from npm.
+# brotli and gzip for the site's compressed copies, and for its tests Debian's Chromium with
+# playwright-core from npm.
 if [ "$mode" = web ] || [ "$mode" = test ]; then
-  packages+=(emscripten dpkg-dev libstb-dev)
+  packages+=(emscripten dpkg-dev libstb-dev brotli gzip)
   # A machine may have its own Node.js (with npm inside); Debian's would conflict with it.
   command -v node >/dev/null 2>&1 || packages+=(nodejs)
 fi
@@ -101,8 +102,8 @@ fi
 if [ "$mode" = web ]; then
   ensure_source_lists
   bash scripts/build-web.sh build-web
-  echo "Colvanta is served on http://127.0.0.1:$port/ (Ctrl+C stops it)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
+  # Our small server sends the build's compressed copies to browsers that take them.
+  exec node scripts/site_server.js build-web/site "$port"
 fi
 
 if [ "$mode" = test ]; then

@@ -50,9 +50,16 @@ add_custom_command(OUTPUT ${COLVANTA_SITE_DIR}/colvanta-handset.js
                    DEPENDS colvanta_page_constants)
 list(APPEND site_outputs ${COLVANTA_SITE_DIR}/colvanta-handset.js)
 
-# The service worker names its cache after a digest of everything it keeps.
+# The service worker names its cache after a digest of everything it keeps; every file is also
+# written compressed beside itself (brotli and gzip, Debian's tools), for the server to send.
+find_program(COLVANTA_BROTLI brotli)
+find_program(COLVANTA_GZIP gzip)
+if(NOT COLVANTA_BROTLI OR NOT COLVANTA_GZIP)
+  message(FATAL_ERROR "brotli and gzip compress the site (install brotli; ./setup.sh web does)")
+endif()
 add_custom_command(OUTPUT ${COLVANTA_SITE_DIR}/sw.js
                    COMMAND ${CMAKE_COMMAND} -DSITE=${COLVANTA_SITE_DIR} -DTEMPLATE=${COLVANTA_WEB_DIR}/site/sw.js.in
+                           -DBROTLI=${COLVANTA_BROTLI} -DGZIP=${COLVANTA_GZIP}
                            -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_service_worker.cmake
                    DEPENDS colvanta ${site_outputs} ${COLVANTA_WEB_DIR}/site/sw.js.in
                            ${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_service_worker.cmake)

@@ -18,7 +18,7 @@ const SKIP = 77;
 const SEED = '7';
 const SCREEN_WIDTH = 176;
 const SCREEN_HEIGHT = 220;
-const MOST_FIRST_LOAD_BYTES = 4 * 1024 * 1024;
+const MOST_FIRST_LOAD_BYTES = 1024 * 1024;
 const WAIT_MS = 20000;
 
 function option(name) {
@@ -68,7 +68,7 @@ if (!fs.existsSync(path.join(site, 'colvanta.wasm'))) {
     process.exit(SKIP);
 }
 
-const {startServer} = require('./static_server.js');
+const {startServer} = require('../../scripts/site_server.js');
 
 // --- the headless program: the same keys and seed, its shots as RGBA ----------------------------
 
@@ -550,17 +550,26 @@ function checkManifest() {
     assert.deepEqual(Object.keys(forms).sort(), ['narrow', 'wide']);
 }
 
-test('a second visit plays offline, and the first stays within its size', async () => {
+test('a second visit plays offline, and the first stays within its size, each file sent once', async () => {
     const expected = headlessShots(['shot title']);
     const own = await startServer(site);
     const context = await browser.newContext();
     const page = await openPage(context);
     await page.goto(own.base + '/?seed=' + SEED);
     await loaded(page);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: WAIT_MS});
+    assert.equal(await page.evaluate(() => window.colvantaSiteKept), true, 'the site is kept for offline play');
     const firstLoad = own.bytesServed();
     assert.ok(firstLoad <= MOST_FIRST_LOAD_BYTES, 'the first visit transferred ' + firstLoad + ' bytes');
     console.log('first visit: ' + firstLoad + ' bytes');
+    const twice = [...own.timesServed()].filter(([, times]) => times > 1);
+    assert.deepEqual(twice, [], 'files sent more than once');
+    for (const file of ['index.html', 'colvanta.js', 'colvanta.wasm', 'sw.js']) {
+        assert.equal(own.timesServed().get(file), 1, file + ' is sent once');
+    }
+    // The program was asked for before the worker's install had its files: it did not wait.
+    const asked = own.requests();
+    assert.ok(asked.indexOf('colvanta.wasm') >= 0 && asked.indexOf('colvanta.wasm') < asked.indexOf('icon-512.png'),
+              'the program is fetched beside the install: ' + JSON.stringify(asked));
 
     checkManifest();
 
@@ -819,6 +828,35 @@ test('after Quit Game the page says the game has ended and Play again starts it 
     await context.close();
 });
 
+test('a progress bar with its label shows the download until the first frame, then goes', async () => {
+    const context = await browser.newContext();
+    const page = await openPage(context);
+    // The program's WebAssembly is held back until the bar has been seen to move.
+    let release;
+    const held = new Promise((resolve) => {
+        release = resolve;
+    });
+    await page.route('**/colvanta.wasm', async (route) => {
+        await held;
+        await route.continue();
+    });
+    await page.goto(server.base + '/?seed=' + SEED);
+    const bar = page.getByRole('progressbar', {name: 'Loading the game'});
+    await bar.waitFor({state: 'visible', timeout: WAIT_MS});
+    // The script has come, the WebAssembly not: the bar stands between empty and full.
+    await page.waitForFunction(() => {
+        const progress = document.getElementById('loading-bar');
+        return progress.value > 0 && progress.value < progress.max;
+    }, null, {timeout: WAIT_MS});
+    assert.equal(await page.evaluate(() => Module.colvantaHost === undefined), true, 'nothing runs before it is all here');
+    release();
+    await loaded(page);
+    assert.equal(await bar.isHidden(), true, 'the bar goes with the first frame');
+    compare(await canvasPixels(page), headlessShots(['shot title']).title, 'the first frame');
+    assertNoProblems(page);
+    await context.close();
+});
+
 test('on a phone, a name composed word by word is sent once, cut and edited as the keys do, and Enter is Done', async () => {
     const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true, isMobile: true,
                                               deviceScaleFactor: 2});
@@ -872,6 +910,59 @@ test('on a phone, a name composed word by word is sent once, cut and edited as t
     await settle(page);
     compare(await canvasPixels(page), headlessShots([...won, 'type Ann Longbottom', 'key SOFT1', 'shot done']).done, 'Enter');
     assert.notEqual(await page.evaluate(() => document.activeElement.id), 'typing', 'the keyboard goes with the field');
+    assertNoProblems(page);
+    await context.close();
+});
+
+test('the home folder is looked at after a message that wrote to it, not after every one', async () => {
+    const context = await browser.newContext();
+    const page = await openPage(context);
+    await start(page, server.base);
+    const scans = () => page.evaluate(() => Module.colvantaHost.counts.homeScans);
+    const before = await scans();
+    // Moving on the title menu writes nothing.
+    await playAndCompare(page, ['key DOWN', 'key UP', 'key DOWN', 'key UP']);
+    assert.equal(await scans(), before, 'keys that write nothing');
+    // A game row is saved at once: what it wrote reaches the browser's storage.
+    await playAndCompare(page, [...START_EASY, ...WRONG_ROW], 'keys', undefined, ['key DOWN', 'key UP', 'key DOWN', 'key UP']);
+    assert.ok(await scans() > before, 'a saved row is looked for');
+    await written(page);
+    const stored = await page.evaluate(() => new Promise((resolve, reject) => {
+        const request = indexedDB.open('colvanta');
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+            const read = request.result.transaction('home').objectStore('home').get('registry.reg');
+            read.onsuccess = () => resolve(new TextDecoder().decode(read.result));
+            read.onerror = () => reject(read.error);
+        };
+    }));
+    assert.match(stored, /"L0"="[A-Z]{4}"/, 'the first row is stored');
+    assertNoProblems(page);
+    await context.close();
+});
+
+test('the sound output is suspended while nothing plays, and every sound is heard whole', async () => {
+    const context = await browser.newContext();
+    const page = await openPage(context);
+    await start(page, server.base);
+    const quietAfter = (count) => page.waitForFunction((wanted) => {
+        const host = Module.colvantaHost;
+        const sounds = host.counts.sounds;
+        return sounds.length >= wanted && sounds[sounds.length - 1].ended !== null && host.audioState() === 'suspended';
+    }, count, {timeout: WAIT_MS});
+    // A game starts with its sound (the keys are the gesture that lets the page play any).
+    await playAndCompare(page, START_EASY);
+    await quietAfter(1);
+    // The next game's start sound comes while the output sleeps: it wakes it first.
+    await playAndCompare(page, WHOLE_GAME.slice(START_EASY.length), 'keys', undefined, START_EASY);
+    await quietAfter(2);
+    // A sound the next one replaced stops early, as on the desktop; every other plays to its end.
+    const sounds = await page.evaluate(() => Module.colvantaHost.counts.sounds);
+    const whole = sounds.filter((sound) => !sound.replaced);
+    assert.ok(whole.length >= 2, 'sounds: ' + JSON.stringify(sounds));
+    for (const sound of whole) {
+        assert.ok(sound.ended - sound.started >= sound.duration - 0.01, 'cut short: ' + JSON.stringify(sound));
+    }
     assertNoProblems(page);
     await context.close();
 });

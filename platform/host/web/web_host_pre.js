@@ -18,12 +18,18 @@ Module.colvantaHost = (function () {
     let audio = null;
     let playing = null;
     let soundSerial = 0;
+    let decoding = 0;  // sounds being decoded
+    let quieted = false;  // the context is suspended by us while silent, not by the browser
     let database = null;
     let stored = new Map();  // name -> signature of what IndexedDB holds
     let writing = false;
     let writeAgain = false;
     let noticeGiven = false;
-    const counts = {frames: 0, keyDowns: 0};  // for the page and automation
+    let homeWritten = true;  // the program changed the file system since the home was last looked at
+    // For the page and automation: frames shown, key presses, looks at the home folder, and the
+    // last sounds started (the context's time at their start and end; whether the next replaced it).
+    const SOUNDS_KEPT = 16;
+    const counts = {frames: 0, keyDowns: 0, homeScans: 0, sounds: []};
     const idleWaiters = [];
     let idleNow = false;  // the program waits with nothing queued
 
@@ -45,6 +51,8 @@ Module.colvantaHost = (function () {
     // Regular files of the home folder, each with what changes when it is written or replaced:
     // the inode (a replace through rename makes a new one), the size and the time.
     function homeFiles() {
+        counts.homeScans++;
+        homeWritten = false;
         const files = new Map();
         FS.readdir(HOME).forEach((name) => {
             if (name === '.' || name === '..') {
@@ -68,8 +76,30 @@ Module.colvantaHost = (function () {
         });
     }
 
+    // Every call by which the program changes a file goes through one of these; after each the
+    // home is looked at again (a handled message that writes nothing costs no look).
+    const O_CREAT = 0o100;
+    const O_TRUNC = 0o1000;
+    function noteWrites() {
+        ['write', 'rename', 'unlink', 'rmdir', 'mkdir', 'truncate', 'ftruncate', 'symlink', 'chmod'].forEach((name) => {
+            const call = FS[name];
+            FS[name] = function () {
+                homeWritten = true;
+                return call.apply(this, arguments);
+            };
+        });
+        const open = FS.open;
+        FS.open = function (path, flags) {
+            if (typeof flags !== 'number' || (flags & (O_CREAT | O_TRUNC)) !== 0) {
+                homeWritten = true;
+            }
+            return open.apply(this, arguments);
+        };
+    }
+
     // Fills the home folder from IndexedDB before the program starts.
     async function load() {
+        noteWrites();
         FS.mkdir(HOME, 0o700);  // owner-only, as the desktop makes its home folder
         try {
             database = await openDatabase();
@@ -108,6 +138,9 @@ Module.colvantaHost = (function () {
             writeAgain = true;
             return;
         }
+        if (!homeWritten) {
+            return;
+        }
         // (Plain loops: the build's JavaScript optimizer reads no destructuring.)
         const now = homeFiles();
         const changed = [];
@@ -136,6 +169,7 @@ Module.colvantaHost = (function () {
             if (transaction) {
                 transaction.abort();
             }
+            homeWritten = true;  // what was not stored is tried again after the next message
             storageRefused();
             return;
         }
@@ -160,6 +194,7 @@ Module.colvantaHost = (function () {
             }
             writing = false;
             writeAgain = false;
+            homeWritten = true;
             storageRefused();
             tellWritten();
         };
@@ -259,6 +294,9 @@ Module.colvantaHost = (function () {
         const pixels = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
         canvasContext.putImageData(new ImageData(pixels, width, height), 0, 0);
         counts.frames++;
+        if (counts.frames === 1 && host.onFirstFrame) {
+            host.onFirstFrame();
+        }
     }
 
     // Browsers start sound only after a gesture: the page calls this on the first key or touch.
@@ -274,8 +312,17 @@ Module.colvantaHost = (function () {
                 return;
             }
         }
-        if (audio.state === 'suspended') {
-            audio.resume().catch(() => {});
+        if (audio.state === 'suspended' && !quieted) {
+            // Allowed by this gesture; quiet again until a sound comes.
+            audio.resume().then(quietIfSilent, () => {});
+        }
+    }
+
+    // While nothing plays the context is suspended, so that its output thread sleeps.
+    function quietIfSilent() {
+        if (audio && !playing && decoding === 0 && audio.state === 'running') {
+            quieted = true;
+            audio.suspend().catch(() => {});
         }
     }
 
@@ -283,6 +330,7 @@ Module.colvantaHost = (function () {
     function play(pointer, size) {
         const serial = ++soundSerial;
         if (playing) {
+            playing.heard.replaced = true;
             try {
                 playing.stop();
             } catch (error) {
@@ -290,25 +338,44 @@ Module.colvantaHost = (function () {
             }
             playing = null;
         }
-        if (!audio || audio.state !== 'running') {
+        // Before the player's first gesture, or while the browser holds the context, silence.
+        if (!audio || (audio.state !== 'running' && !quieted)) {
             return;
         }
         const bytes = HEAPU8.slice(pointer, pointer + size);
-        audio.decodeAudioData(bytes.buffer).then((buffer) => {
+        decoding++;
+        // The context runs again before the sound starts, so no part of it is lost.
+        const woken = quieted ? audio.resume().then(() => {
+            quieted = false;
+        }) : Promise.resolve();
+        Promise.all([audio.decodeAudioData(bytes.buffer), woken]).then((both) => {
+            decoding--;
             if (serial !== soundSerial) {
+                quietIfSilent();
                 return;
             }
             const source = audio.createBufferSource();
-            source.buffer = buffer;
+            source.buffer = both[0];
             source.connect(audio.destination);
+            const heard = {started: audio.currentTime, duration: both[0].duration, ended: null, replaced: false};
+            source.heard = heard;
             source.onended = () => {
+                heard.ended = audio.currentTime;
                 if (playing === source) {
                     playing = null;
                 }
+                quietIfSilent();
             };
             source.start();
             playing = source;
-        }, () => {});  // a sound that cannot be decoded is silence
+            counts.sounds.push(heard);
+            if (counts.sounds.length > SOUNDS_KEPT) {
+                counts.sounds.shift();
+            }
+        }, () => {
+            decoding--;  // a sound that cannot be decoded is silence
+            quietIfSilent();
+        });
     }
 
     function ended() {
@@ -373,6 +440,7 @@ Module.colvantaHost = (function () {
         load, persist, takeEvent, waitForEvent, push, idle, whenIdle, show, unlockAudio, play, bringToFront, ended, typing,
         screen, whenWritten, share, notice: (text) => host.onNotice && host.onNotice(text),
         writesPending: () => writing || writeAgain,
+        audioState: () => (audio ? audio.state : 'none'),
     };
     return host;
 })();

@@ -20,9 +20,6 @@ const KEYBOARD = {
 const SCREEN_WIDTH = HANDSET.SCREEN_WIDTH;
 const SCREEN_HEIGHT = HANDSET.SCREEN_HEIGHT;
 
-// How long a first visit waits for the service worker before it loads the program anyway.
-const SITE_KEPT_WAIT_MS = 15000;
-
 // Held keys repeat as a keyboard's do.
 const REPEAT_DELAY_MS = 500;
 const REPEAT_INTERVAL_MS = 50;
@@ -606,7 +603,7 @@ document.addEventListener('DOMContentLoaded', () => {
     new ResizeObserver(fitScreen).observe(document.getElementById('stage'));
     window.addEventListener('resize', fitScreen);
     watchRatio();
-    whenSiteKept().then(whenHomeHeld).then(loadProgram);
+    whenHomeHeld().then(loadProgram);
 });
 
 // Resolves once this page holds the home's lock, which it then keeps until it goes. While another
@@ -643,39 +640,142 @@ function whenHomeHeld() {
     });
 }
 
-function loadProgram() {
-    const script = document.createElement('script');
-    script.src = 'colvanta.js';
-    document.body.appendChild(script);
+// --- loading: the progress bar, the program's files, the site's cache --------------------------
+
+// The build's facts about the site (colvanta-site.js): the cache's name, the files' sizes.
+const SITE = self.COLVANTA_SITE || {cache: null, sizes: {}};
+const loadedBytes = new Map();  // file -> bytes read so far
+
+function showProgress() {
+    const bar = document.getElementById('loading-bar');
+    let total = 0;
+    let done = 0;
+    for (const name of ['colvanta.js', 'colvanta.wasm']) {
+        total += SITE.sizes[name] || 0;
+        done += loadedBytes.get(name) || 0;
+    }
+    if (bar && total > 0) {
+        bar.max = total;
+        bar.value = Math.min(done, total);
+    }
 }
 
-// On a first visit the service worker fetches and keeps the whole site before the program loads,
-// so that the program's files come over the network once, not once for the page and once for the
-// cache. A later visit, a browser without service workers, or a worker that fails go on at once.
-function whenSiteKept() {
-    if (!('serviceWorker' in navigator)) {
+function hideProgress() {
+    document.getElementById('loading').hidden = true;
+}
+
+// Puts a copy of what the page fetched into this build's cache, for the next visit; a cache that
+// is refused only costs the offline visit.
+function keepInCache(name, response) {
+    if (!SITE.cache || !('caches' in self)) {
         return Promise.resolve();
     }
-    return navigator.serviceWorker.register('sw.js').then((registration) => {
-        const worker = registration.installing || registration.waiting;
-        if (navigator.serviceWorker.controller || !worker) {
+    return caches.open(SITE.cache).then((cache) => cache.put(name, response)).catch(() => undefined);
+}
+
+// Fetches one file whole, showing its progress, and keeps it in the cache: its bytes, and when
+// the cache has them.
+async function fetchKept(name, contentType) {
+    const response = await fetch(name);
+    if (!response.ok) {
+        throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+    }
+    const chunks = [];
+    let length = 0;
+    if (response.body && response.body.getReader) {
+        const reader = response.body.getReader();
+        for (;;) {
+            const part = await reader.read();
+            if (part.done) {
+                break;
+            }
+            chunks.push(part.value);
+            length += part.value.length;
+            loadedBytes.set(name, length);
+            showProgress();
+        }
+    } else {
+        chunks.push(new Uint8Array(await response.arrayBuffer()));
+        length = chunks[0].length;
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+        bytes.set(chunk, at);
+        at += chunk.length;
+    }
+    loadedBytes.set(name, length);
+    showProgress();
+    const kept = keepInCache(name, new Response(bytes, {headers: {'Content-Type': contentType}}));
+    return {bytes, kept};
+}
+
+function fetchProgram() {
+    return Promise.all([fetchKept('colvanta.js', 'text/javascript; charset=utf-8'),
+                        fetchKept('colvanta.wasm', 'application/wasm')]);
+}
+
+// Runs the program's script with the WebAssembly this page fetched (instantiateWasm), so neither
+// file is asked for twice; again after the program ended, from the same bytes.
+function loadProgram() {
+    programFiles.then((files) => {
+        const [script, wasm] = files;
+        Module.instantiateWasm = (imports, receive) => {
+            WebAssembly.instantiate(wasm.bytes, imports).then((result) => receive(result.instance, result.module),
+                                                             (error) => showNotice('The game could not start: ' + error));
+            return {};
+        };
+        const element = document.createElement('script');
+        element.textContent = new TextDecoder().decode(script.bytes);
+        document.body.appendChild(element);
+    }, (error) => {
+        hideProgress();
+        showNotice('The game could not be loaded (' + String(error && error.message || error) +
+                   '). Reload the page to try again.');
+    });
+}
+
+// The page itself, as the browser keeps it (asked whether it changed, not fetched again), under the
+// names a later visit asks for; the worker matches them whatever the address's query.
+function keepPage() {
+    return fetch(location.href, {cache: 'no-cache'}).then((response) => {
+        if (!response.ok) {
             return undefined;
         }
-        return new Promise((resolve) => {
-            navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true});
-            worker.addEventListener('statechange', () => {
-                if (worker.state === 'redundant') {
-                    resolve();
-                }
-            });
-            setTimeout(resolve, SITE_KEPT_WAIT_MS);
-        });
-    }, () => undefined);
+        return Promise.all([keepInCache('./', response.clone()), keepInCache('index.html', response)]);
+    });
 }
+
+// Registers the service worker, which keeps the rest of the site; resolves once it is in charge
+// and the page and the program's files are in its cache too. A browser without service workers,
+// or a worker that fails, plays on without the offline visit.
+function keepSite() {
+    if (!('serviceWorker' in navigator)) {
+        return Promise.resolve(false);
+    }
+    const active = navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready);
+    const inCharge = new Promise((resolve) => {
+        if (navigator.serviceWorker.controller) {
+            resolve();
+        } else {
+            navigator.serviceWorker.addEventListener('controllerchange', () => resolve(), {once: true});
+        }
+    });
+    return Promise.all([active, inCharge, keepPage(),
+                        programFiles.then((files) => Promise.all(files.map((file) => file.kept)))])
+        .then(() => true, () => false);
+}
+
+// The program's files start downloading at once, beside the service worker's install; the program
+// runs once they are here and the home is this page's.
+const programFiles = fetchProgram();
+// For automation: resolves once the site is kept for a visit without the network.
+window.colvantaSiteKept = keepSite();
 
 // The program's module is set up by the time its script runs; hooks that need it wait for it.
 function hookUp() {
     host().onNotice = showNotice;
+    host().onFirstFrame = hideProgress;
     host().onTyping = setTyping;
     host().onScreen = showScreenState;
     host().onIdle = matchField;
@@ -684,6 +784,7 @@ function hookUp() {
     // ?seed=, say): then what it said is all there is to show.
     Module.postRun = [() => {
         if (host().counts.frames === 0 && errors.length > 0) {
+            hideProgress();
             showNotice(errors.join(' '));
         }
     }];
