@@ -73,18 +73,21 @@ class SingleInstanceTest(unittest.TestCase):
             ("a window start", [], 0, True),
             ("a headless start", ["--headless", "--script", "-"], 1, False),
         ]
-        for name, args, code, raised in cases:
+        for index, (name, args, code, raised) in enumerate(cases):
             with self.subTest(case=name):
-                first = Running(self.home, self.path("first.trace"))
+                # Each case its own traces: a trace left by the case before already holds the
+                # "present" that tells the first copy is up, before the new one holds the lock.
+                first = Running(self.home, self.path(f"first-{index}.trace"))
                 shot = self.path("second.png")
+                second_trace = self.path(f"second-{index}.trace")
                 second = subprocess.run(
-                    [BINARY, "--trace", self.path("second.trace"), "--home", self.home] + args,
+                    [BINARY, "--trace", second_trace, "--home", self.home] + args,
                     input=f"shot {shot}\nclose\n", capture_output=True, text=True, timeout=20)
                 self.assertEqual(second.returncode, code, second.stderr)
                 self.assertFalse(os.path.exists(shot), "the second copy shows nothing")
                 if code == 0:
                     self.assertEqual(second.stderr, "")
-                    with open(self.path("second.trace")) as f:
+                    with open(second_trace) as f:
                         self.assertEqual(events(f.read().splitlines()), ["exit 0"])
                     wait_for_line(first.trace, "raise")
                 else:
