@@ -4,9 +4,7 @@
 #include "app/screen_objects.h"
 #include "app/surfaces.h"
 #include "app/window_dispatch.h"
-#include "game/feedback_board.h"
 #include "game/game.h"
-#include "game/guess_board.h"
 #include "game/hidden_code.h"
 #include "game/palette.h"
 #include "game/slot_cursor.h"
@@ -38,22 +36,6 @@ bool Inside(int32_t x, int32_t y, int32_t left, int32_t top, int32_t width, int3
     return x >= left && x < left + width && y >= top && y < top + height;
 }
 
-// The guess rows and their key-peg cells, from the places they are drawn at.
-bool OnBoards(int32_t x, int32_t y) {
-    const SlotCursor& frame = *game.slotCursor;
-    for (int32_t row = 0; row < GUESS_ROWS; ++row) {
-        const CodeRow& guess = game.guessBoard->rows[row];
-        if (Inside(x, y, guess.x, guess.y, guess.step * (guess.slotCount - 1) + frame.width, frame.height)) {
-            return true;
-        }
-        const FeedbackCell& cell = game.feedbackBoard->cells[row];
-        if (Inside(x, y, cell.x, cell.y, cell.width, cell.height)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 Target GameTargetAt(int32_t x, int32_t y) {
     if (y >= SOFT_KEY_STRIP_TOP && y < screenHeight) {
         return {x < screenWidth / 2 ? Target::Kind::LeftSoftKey : Target::Kind::RightSoftKey, 0};
@@ -68,7 +50,7 @@ Target GameTargetAt(int32_t x, int32_t y) {
         if (Inside(x, y, code.x, code.y, code.coverWidth, code.coverHeight)) {
             return Target{Target::Kind::Code, 0};
         }
-        return OnBoards(x, y) ? Target{Target::Kind::Boards, 0} : Target{};
+        return game.BoardsAt(x, y) >= 0 ? Target{Target::Kind::Boards, 0} : Target{};
     }
     const int32_t slot = game.slotCursor->SlotAt(x, y);
     return slot >= 0 ? Target{Target::Kind::Hole, slot} : Target{};

@@ -33,13 +33,21 @@ constexpr int32_t MARK_OF_DIGIT_5 = 8;
 constexpr int32_t MARK_OF_DIGIT_8 = 4;
 constexpr int32_t CLEAR_ALL_MARKS = -1;
 
-// A new menu over the current one; the current one becomes its parent, so that its exit line
-// knows where to go back to.
-void OpenMenu(MenuScreen* menu) {
-    menu->parent = currentMenu;
-    currentMenu->Hide(1);
+// Makes `menu` the current menu and shows it; the one current until now is hidden (with its
+// parent shown again when showParent is set). As a child, `menu` has the old one as its parent,
+// so that its exit line knows where to go back to.
+void SwitchToMenu(MenuScreen* menu, int32_t showParent, bool child) {
+    if (child) {
+        menu->parent = currentMenu;
+    }
+    currentMenu->Hide(showParent);
     currentMenu = menu;
     menu->visible = 1;
+}
+
+// A new menu over the current one.
+void OpenMenu(MenuScreen* menu) {
+    SwitchToMenu(menu, 1, true);
     ComposeFrame();
 }
 
@@ -76,10 +84,7 @@ void EnterGameScreen() {
 // The game screen gives way to the game menu; the keys go back to the shell.
 void OpenGameMenu() {
     ShowMenus();
-    gameMenu->parent = currentMenu;
-    currentMenu->Hide(0);
-    currentMenu = gameMenu;
-    gameMenu->visible = 1;
+    SwitchToMenu(gameMenu, 0, true);
     ComposeFrame();
 }
 
@@ -338,9 +343,7 @@ int32_t OnCommand(UINT message) {
             game.StopTimers();
             game.OfferChallengeHighScore();
             ShowMenus();
-            currentMenu->Hide(0);
-            currentMenu = mainMenu;
-            mainMenu->visible = 1;
+            SwitchToMenu(mainMenu, 0, false);
             timedChoice = 0;
             ComposeFrame();
             return 1;

@@ -361,6 +361,22 @@ void Game::Draw(Surface& surface) {
     scoreBoard->Draw(surface);
 }
 
+int32_t Game::BoardsAt(int32_t x, int32_t y) const {
+    const auto inside = [x, y](int32_t left, int32_t top, int32_t width, int32_t height) {
+        return x >= left && x < left + width && y >= top && y < top + height;
+    };
+    for (int32_t row = 0; row < GUESS_ROWS; ++row) {
+        // A guess row spans its holes, the last one as wide as the hole frame.
+        const CodeRow& guess = guessBoard->rows[row];
+        const FeedbackCell& cell = feedbackBoard->cells[row];
+        if (inside(guess.x, guess.y, guess.step * (guess.slotCount - 1) + slotCursor->width, slotCursor->height) ||
+            inside(cell.x, cell.y, cell.width, cell.height)) {
+            return row;
+        }
+    }
+    return -1;
+}
+
 void Game::PlaySound(int32_t id) {
     if (soundOn == 0) {
         return;

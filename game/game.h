@@ -65,6 +65,9 @@ public:
 
     // Drawing and sound.
     void Draw(Surface& surface);
+    // The row (0 the first try) whose guess or key pegs lie under a screen point, or -1: where a
+    // pointer is on the boards, as Palette::ColourAt and SlotCursor::SlotAt tell it elsewhere.
+    int32_t BoardsAt(int32_t x, int32_t y) const;
     void PlaySound(int32_t id);
 
     // Timers and the timed mode.

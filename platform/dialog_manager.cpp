@@ -84,8 +84,7 @@ const EditText* DialogManager::EditState(HWND edit) const {
 
 bool DialogManager::ShowsCaret(HWND edit) const {
     Control* control = FindControl(edit);
-    return control != nullptr && control->kind == ControlKind::Edit && control->focused &&
-           (control->style & ES_READONLY) == 0;
+    return control != nullptr && control->focused && control->TakesTyping();
 }
 
 bool DialogManager::TypingFieldFocused() const {
@@ -94,8 +93,7 @@ bool DialogManager::TypingFieldFocused() const {
 
 const EditText* DialogManager::TypingField() const {
     const Control* control = FindControl(windows.GetFocus());
-    const bool typing = control != nullptr && control->kind == ControlKind::Edit && (control->style & ES_READONLY) == 0;
-    return typing ? &control->edit : nullptr;
+    return control != nullptr && control->TakesTyping() ? &control->edit : nullptr;
 }
 
 void DialogManager::TellTextInput() {
@@ -137,6 +135,17 @@ std::u16string DialogManager::SoftKeyLabel(int index) const {
 }
 
 INT_PTR DialogManager::RunModal(const void* dialogTemplate, HWND owner, DLGPROC procedure, LPARAM initParam) {
+    Dialog* dialog = Open(dialogTemplate, owner, procedure, initParam);
+    if (dialog == nullptr) {
+        return -1;
+    }
+    ModalEnd end;
+    RunLoop(*dialog, end);
+    return Close(*dialog, end);
+}
+
+DialogManager::Dialog* DialogManager::Open(const void* dialogTemplate, HWND owner, DLGPROC procedure,
+                                           LPARAM initParam) {
     RegisterClasses();
     // The game hands over a loaded resource; its bytes are the template's text.
     const char* bytes = static_cast<const char*>(dialogTemplate);
@@ -146,10 +155,10 @@ INT_PTR DialogManager::RunModal(const void* dialogTemplate, HWND owner, DLGPROC 
     auto record = std::make_unique<Dialog>();
     std::string error;
     if (bytes == nullptr || procedure == nullptr || !ParseDialogTemplate(bytes, record->layout, error)) {
-        return -1;
+        return nullptr;
     }
     if (owner != nullptr && !windows.IsWindow(owner)) {
-        return -1;
+        return nullptr;
     }
     Dialog& dialog = *record;
     dialog.procedure = procedure;
@@ -170,7 +179,7 @@ INT_PTR DialogManager::RunModal(const void* dialogTemplate, HWND owner, DLGPROC 
     HWND window = windows.Create(dialog.layout.exStyle, DIALOG_CLASS, dialog.layout.caption.c_str(), style, left, top,
                                  width, height, owner, nullptr, Platform::ProgramInstance(), nullptr);
     if (window == nullptr) {
-        return -1;
+        return nullptr;
     }
     dialog.window = window;
     dialogs.push_back(std::move(record));
@@ -203,10 +212,11 @@ INT_PTR DialogManager::RunModal(const void* dialogTemplate, HWND owner, DLGPROC 
         }
         windows.Invalidate(window, nullptr, TRUE);
     }
+    return &dialog;
+}
 
-    bool quit = false;
-    int quitCode = 0;
-    std::vector<MSG> closesAfter;
+void DialogManager::RunLoop(Dialog& dialog, ModalEnd& end) {
+    HWND window = dialog.window;
     while (!dialog.ended && windows.IsWindow(window)) {
         // Before each wait: the last message may have moved the focus into a field or out of it.
         TellTextInput();
@@ -218,56 +228,65 @@ INT_PTR DialogManager::RunModal(const void* dialogTemplate, HWND owner, DLGPROC 
         if (got == 0) {
             // The program is quitting: the dialog goes first, the quit message is kept for the
             // loop outside.
-            quit = true;
-            quitCode = static_cast<int>(message.wParam);
+            end.quit = true;
+            end.quitCode = static_cast<int>(message.wParam);
             break;
         }
         const bool inside = message.hwnd != nullptr && DialogOwning(message.hwnd) != nullptr;
-        if (!inside && message.hwnd != nullptr) {
-            if (message.message == WM_CLOSE) {
-                // A close of the program while the dialog is up: the dialog closes as its own
-                // close asks, then the window outside hears its close once the dialog is gone, so
-                // nothing the dialog's caller still uses is torn down under it.
-                closesAfter.push_back(message);
-                windows.Send(window, WM_CLOSE, 0, 0);
-                if (!dialog.ended) {
-                    End(window, IDCANCEL);
-                }
-                continue;
-            }
-            if (message.message == WM_SETFOCUS || message.message == WM_KILLFOCUS) {
-                // The screen's focus comes and goes; inside a dialog it concerns the dialog's
-                // focused control, not the window behind, which lost the focus when it opened.
-                // By the time a loss arrives the window manager has let the focus go: the field
-                // that showed it hears of the loss.
-                HWND focus = windows.GetFocus();
-                if (message.message == WM_KILLFOCUS) {
-                    for (const auto& [handle, control] : controls) {
-                        if (control->dialog == window && control->focused) {
-                            focus = handle;
-                        }
-                    }
-                }
-                windows.Send(focus != nullptr && DialogOwning(focus) == &dialog ? focus : window, message.message, 0,
-                             0);
-                continue;
-            }
-            if (IsKeyMessage(message.message)) {
-                // Keys belong to the dialog while it is open.
-                HWND focus = windows.GetFocus();
-                message.hwnd = focus != nullptr && DialogOwning(focus) == &dialog ? focus : window;
-            }
-            if (IsPointerMessage(message.message)) {
-                // So does the pointer, wherever on the screen it is: the dialog is modal.
-                message.hwnd = window;
-            }
+        if (!inside && message.hwnd != nullptr && TakeOutsideMessage(dialog, message, end)) {
+            continue;
         }
         if (TranslateDialogKey(dialog, message) || TranslateDialogPointer(dialog, message)) {
             continue;
         }
         windows.Dispatch(&message);
     }
+}
 
+bool DialogManager::TakeOutsideMessage(Dialog& dialog, MSG& message, ModalEnd& end) {
+    HWND window = dialog.window;
+    if (message.message == WM_CLOSE) {
+        // A close of the program while the dialog is up: the dialog closes as its own close asks,
+        // then the window outside hears its close once the dialog is gone, so nothing the dialog's
+        // caller still uses is torn down under it.
+        end.closesAfter.push_back(message);
+        windows.Send(window, WM_CLOSE, 0, 0);
+        if (!dialog.ended) {
+            End(window, IDCANCEL);
+        }
+        return true;
+    }
+    if (message.message == WM_SETFOCUS || message.message == WM_KILLFOCUS) {
+        // The screen's focus comes and goes; inside a dialog it concerns the dialog's focused
+        // control, not the window behind, which lost the focus when it opened. By the time a loss
+        // arrives the window manager has let the focus go: the field that showed it hears of the
+        // loss.
+        HWND focus = windows.GetFocus();
+        if (message.message == WM_KILLFOCUS) {
+            for (const auto& [handle, control] : controls) {
+                if (control->dialog == window && control->focused) {
+                    focus = handle;
+                }
+            }
+        }
+        windows.Send(focus != nullptr && DialogOwning(focus) == &dialog ? focus : window, message.message, 0, 0);
+        return true;
+    }
+    if (IsKeyMessage(message.message)) {
+        // Keys belong to the dialog while it is open.
+        HWND focus = windows.GetFocus();
+        message.hwnd = focus != nullptr && DialogOwning(focus) == &dialog ? focus : window;
+    }
+    if (IsPointerMessage(message.message)) {
+        // So does the pointer, wherever on the screen it is: the dialog is modal.
+        message.hwnd = window;
+    }
+    return false;
+}
+
+INT_PTR DialogManager::Close(Dialog& dialog, const ModalEnd& end) {
+    HWND window = dialog.window;
+    HWND owner = dialog.owner;
     const INT_PTR result = dialog.ended ? dialog.result : IDCANCEL;
     const uint32_t number = dialog.layout.number;
     HWND restoreFocus = dialog.previousFocus;
@@ -275,6 +294,7 @@ INT_PTR DialogManager::RunModal(const void* dialogTemplate, HWND owner, DLGPROC 
     if (windows.IsWindow(window)) {
         windows.Destroy(window);
     }
+    // The record goes here: `dialog` is not used below.
     dialogs.erase(std::remove_if(dialogs.begin(), dialogs.end(), [&](const auto& d) { return d->window == window; }),
                   dialogs.end());
     for (auto it = controls.begin(); it != controls.end();) {
@@ -298,10 +318,10 @@ INT_PTR DialogManager::RunModal(const void* dialogTemplate, HWND owner, DLGPROC 
         }
     }
     TellTextInput();
-    if (quit) {
-        windows.PostQuit(quitCode);
+    if (end.quit) {
+        windows.PostQuit(end.quitCode);
     }
-    for (const MSG& close : closesAfter) {
+    for (const MSG& close : end.closesAfter) {
         windows.Post(close.hwnd, close.message, close.wParam, close.lParam);
     }
     return result;
@@ -450,8 +470,7 @@ bool DialogManager::TranslateDialogKey(Dialog& dialog, const MSG& message) {
             // space bar too, and a name with a space must not end the dialog half typed. The
             // dialog's own soft key ends it.
             const Control* focused = FindControl(windows.GetFocus());
-            if (focused != nullptr && focused->kind == ControlKind::Edit && focused->dialog == dialog.window &&
-                (focused->style & ES_READONLY) == 0) {
+            if (focused != nullptr && focused->dialog == dialog.window && focused->TakesTyping()) {
                 return false;
             }
             if (down) {

@@ -97,6 +97,9 @@ private:
         int scrollX = 0;            // a single-line edit scrolled to keep its caret in view
         bool fromTemplate = false;  // made from the dialog's template, not by the dialog later
         int templateBottom = 0;     // where the template's box ended, before a picture grew it
+
+        // A field the player types into: an edit control that is not read-only.
+        bool TakesTyping() const { return kind == ControlKind::Edit && (style & ES_READONLY) == 0; }
     };
     struct Dialog {
         HWND window = nullptr;
@@ -143,7 +146,24 @@ private:
     LRESULT HandleStatic(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleEdit(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
 
-    // The loop and the keys (dialog_manager.cpp).
+    // What the modal loop leaves for the dialog's close: a quit to pass on, and closes of windows
+    // outside it to deliver once it is gone.
+    struct ModalEnd {
+        bool quit = false;
+        int quitCode = 0;
+        std::vector<MSG> closesAfter;
+    };
+
+    // The modal dialog's life (dialog_manager.cpp): made from its template with its controls and
+    // focus (null when it cannot be), its loop, and its close, which answers its result.
+    Dialog* Open(const void* dialogTemplate, HWND owner, DLGPROC procedure, LPARAM initParam);
+    void RunLoop(Dialog& dialog, ModalEnd& end);
+    // A message for a window outside the dialog: true when taken here (a close, the screen's
+    // focus); else keys and the pointer are turned to the dialog.
+    bool TakeOutsideMessage(Dialog& dialog, MSG& message, ModalEnd& end);
+    INT_PTR Close(Dialog& dialog, const ModalEnd& end);
+
+    // The keys (dialog_manager.cpp).
     // Whether the focus is in a field the player types into, and telling the host when that changes.
     bool TypingFieldFocused() const;
     void TellTextInput();

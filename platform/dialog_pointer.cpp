@@ -30,8 +30,7 @@ bool DialogManager::TranslateDialogPointer(Dialog& dialog, const MSG& message) {
                 }
             }
             for (const auto& [handle, control] : controls) {
-                if (control->dialog == dialog.window && control->kind == ControlKind::Edit &&
-                    (control->style & ES_READONLY) == 0 && windows.IsVisible(handle) &&
+                if (control->dialog == dialog.window && control->TakesTyping() && windows.IsVisible(handle) &&
                     Inside(ScreenRectOf(handle), x, y)) {
                     if (windows.GetFocus() != handle) {
                         windows.SetFocus(handle);

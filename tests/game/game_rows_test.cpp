@@ -202,5 +202,25 @@ TEST_F(GameRowsTest, SoundsFollowTheSoundSwitch) {
     EXPECT_EQ(Sounds(), (std::vector<int>{WAVE_LOST}));
 }
 
+// Where the pointer is on the boards, by screen points at the edges of what the board picture
+// draws: a guess row from its first hole to the end of its last, its key-peg cell on either side,
+// and nothing in the gaps between rows, beside them or on the palette.
+TEST_F(GameRowsTest, BoardsAtNamesTheRowUnderAPoint) {
+    StartLevel(0, {0, 1, 2, 3});
+    const struct {
+        int32_t x, y, row;
+    } cases[] = {
+        {31, 196, 0},   {105, 209, 0}, {106, 200, -1}, {30, 200, -1},  // the first row's holes
+        {112, 195, 0},  {125, 205, 0}, {126, 200, -1},                 // its key pegs, on the right
+        {8, 179, 1},    {21, 189, 1},  {22, 185, -1},                  // the second row's, on the left
+        {60, 161, -1},  {60, 162, -1}, {60, 163, 2},                   // between two rows
+        {31, 47, 9},    {31, 46, -1},  {8, 46, 9},                     // the top row
+        {150, 170, -1}, {90, 20, -1},                                  // the palette, the code
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(game->BoardsAt(c.x, c.y), c.row) << c.x << ", " << c.y;
+    }
+}
+
 }  // namespace
 }  // namespace gameTest
