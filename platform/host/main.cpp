@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr const char* VERSION = "1.0";
+constexpr const char* VERSION = COLVANTA_VERSION;  // the build file's project version
 
 #ifdef COLVANTA_HAVE_WEB_HOST
 // A page in a browser: no signal reaches it, no other process shares its home folder, and it has

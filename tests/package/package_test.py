@@ -10,6 +10,7 @@ program itself names.
 Exits 77 (skipped) when the package tools are not installed (./setup.sh test installs them).
 """
 import argparse
+import gzip
 import hashlib
 import os
 import re
@@ -174,6 +175,15 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(os.path.basename(self.deb), "colvanta_%s_%s.deb" % (version, arch))
         said = run([os.path.join(self.root, "usr/games/colvanta"), "--version"]).stdout.strip()
         self.assertEqual(said, "colvanta " + version)
+        # The build file holds the version; the changelog's release and the manual page follow it.
+        with open(os.path.join(ARGS.source, "CMakeLists.txt"), encoding="utf-8") as build_file:
+            project = re.search(r"^project\(Colvanta VERSION ([0-9.]+)", build_file.read(), re.M)
+        self.assertIsNotNone(project, "CMakeLists.txt names no project version")
+        self.assertEqual(version, project.group(1), "debian/changelog's release is not the build file's version")
+        with gzip.open(os.path.join(self.root, "usr/share/man/man6/colvanta.6.gz"), "rt", encoding="utf-8") as page:
+            title = [line for line in page if line.startswith(".TH ")]
+        self.assertEqual(len(title), 1)
+        self.assertIn('"Colvanta %s"' % version, title[0])
         self.assertEqual(self.field("Section"), "games")
 
     def test_files_and_their_modes(self):
