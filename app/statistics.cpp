@@ -113,23 +113,27 @@ const ModeLevelRecord& Statistics::Of(GameMode mode, int32_t level) const {
     return records[static_cast<int32_t>(mode)][level >= 0 && level < GAME_LEVELS ? level : 0];
 }
 
+std::string Statistics::RecordLine(GameMode mode, int32_t level) const {
+    const ModeLevelRecord& record = Of(mode, level);
+    std::string line = std::string(ModeName(mode)) + " " + std::to_string(level) + " " + std::to_string(record.played) +
+                       " " + std::to_string(record.won) + " " + std::to_string(record.streak) + " " +
+                       std::to_string(record.best) + " ";
+    for (int32_t row = 0; row < GUESS_ROWS; ++row) {
+        line += std::to_string(record.rows[row]);
+        if (row + 1 < GUESS_ROWS) {
+            line += ',';
+        }
+    }
+    return line;
+}
+
 std::string Statistics::Format() const {
     std::string text(HEADER);
     text += '\n';
     for (int32_t mode = 0; mode < GAME_MODES; ++mode) {
         for (int32_t level = 0; level < GAME_LEVELS; ++level) {
-            const ModeLevelRecord& record = records[mode][level];
-            if (record.played == 0) {
-                continue;
-            }
-            char line[160];
-            std::snprintf(line, sizeof line, "%s %d %d %d %d %d ", MODE_NAMES[mode], static_cast<int>(level),
-                          static_cast<int>(record.played), static_cast<int>(record.won),
-                          static_cast<int>(record.streak), static_cast<int>(record.best));
-            text += line;
-            for (int32_t row = 0; row < GUESS_ROWS; ++row) {
-                text += std::to_string(record.rows[row]);
-                text += row + 1 < GUESS_ROWS ? ',' : '\n';
+            if (records[mode][level].played > 0) {
+                text += RecordLine(static_cast<GameMode>(mode), level) + "\n";
             }
         }
     }

@@ -39,6 +39,9 @@ public:
     bool CountedAlready(uint64_t board) const { return hasLeft && leftBoard == board; }
 
     const ModeLevelRecord& Of(GameMode mode, int32_t level) const;
+    // A record as the file and the trace write it: MODE LEVEL PLAYED WON STREAK BEST ROWS, ROWS
+    // the wins in 1 to 10 rows, comma-separated.
+    std::string RecordLine(GameMode mode, int32_t level) const;
 
     // The file's text, and reading it back: false when the text is damaged, with what could be
     // read taken all the same.

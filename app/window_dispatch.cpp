@@ -11,6 +11,7 @@
 #include "app/review_dialog.h"
 #include "app/screen_objects.h"
 #include "app/screen_switch.h"
+#include "app/statistics_dialog.h"
 #include "app/surfaces.h"
 #include "game/code_space.h"
 #include "game/colour_set.h"
@@ -127,6 +128,18 @@ void OpenReview() {
     AroundDialog([&] { ShowReviewDialog(mainWindow, finished); });
 }
 
+// The statistics over whichever screen is shown. A game in play stops its timers and takes
+// them up again where they were when the focus comes back, as with any window over it.
+void OpenStatistics() {
+    if (statistics == nullptr) {
+        return;
+    }
+    if (inGame != 0) {
+        game.StopTimers();
+    }
+    AroundDialog([] { ShowStatisticsDialog(mainWindow, *statistics); });
+}
+
 void OnMenuKey(UINT key) {
     switch (key) {
         case VK_RETURN:
@@ -141,9 +154,12 @@ void OnMenuKey(UINT key) {
             currentMenu->MoveDown();
             ComposeFrame();
             break;
+        case '3':
+            OpenStatistics();
+            break;
         default:
-            // Back, the soft keys, left and right, star, pound and every digit mean nothing in a
-            // menu.
+            // Back, the soft keys, left and right, star, pound and the other digits mean nothing
+            // in a menu.
             break;
     }
 }
@@ -193,6 +209,9 @@ void OnGameKey(UINT key) {
         case '8':
             game.MarkSelectedColour(MARK_OF_DIGIT_8);
             break;
+        case '3':
+            OpenStatistics();
+            return;
         case KEY_STAR:
             PlayAgain();
             return;

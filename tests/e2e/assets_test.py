@@ -120,7 +120,7 @@ class CatalogueTest(unittest.TestCase):
         listed = [(kind, number) for kind, number, _ in entries]
         self.assertEqual(len(listed), len(set(listed)), "a resource is listed twice")
         expected = ([("bitmap", n) for n in BITMAPS] + [("icon", n) for n in ICONS] + [("wave", n) for n in WAVES]
-                    + [("dialog", n) for n in (104, 174, 402, 420)]
+                    + [("dialog", n) for n in (104, 174, 402, 420, 421)]
                     + [("menu", 151), ("menu", 153), ("menu", 160), ("menubar", 151), ("menubar", 153),
                        ("menubar", 160), ("strings", 0)])
         self.assertEqual(sorted(listed), sorted(expected))
@@ -456,7 +456,8 @@ class StringsAndDialogsTest(unittest.TestCase):
 
     def test_dialog_frames(self):
         frames = {104: ("98 191", 0x80E008C0, 0x80000000, '"Help"'), 174: ("121 123", 0x80200040, 0, None),
-                  402: ("101 105", 0x800008C0, 0, None), 420: ("98 20", 0x80E008C0, 0, '"Review"')}
+                  402: ("101 105", 0x800008C0, 0, None), 420: ("98 20", 0x80E008C0, 0, '"Review"'),
+                  421: ("98 20", 0x80E008C0, 0, '"Statistics"')}
         for number, (size, style, exstyle, caption) in frames.items():
             with self.subTest(dialog=number):
                 st, _ = read_dialog(number)

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""The key table on both screens. In every menu only up, down and the action key do anything:
-star, pound, Back, the soft keys, left, right and the digits leave no trace (no sound, no frame)
-and leave the screen and the saved game as they were. On the game screen every key does its own
-thing, digits other than 0, 2, 5 and 8 nothing."""
+"""The key table on both screens. In every menu only up, down and the action key do anything,
+and key 3, which opens the statistics: star, pound, Back, the soft keys, left, right and the other
+digits leave no trace (no sound, no frame) and leave the screen and the saved game as they were.
+On the game screen every key does its own thing, digits other than 0, 2, 3, 5 and 8 nothing; key 3
+opens the statistics there too and the screen comes back as it was."""
 import os
 import shutil
 import tempfile
@@ -10,7 +11,8 @@ import unittest
 
 import shell_harness as h
 
-IGNORED_IN_MENUS = ["STAR", "POUND", "BACK", "SOFT1", "SOFT2", "LEFT", "RIGHT"] + [str(d) for d in range(10)]
+# Key 3 opens the statistics over any screen (test_key_3_opens_the_statistics_over_every_menu).
+IGNORED_IN_MENUS = ["STAR", "POUND", "BACK", "SOFT1", "SOFT2", "LEFT", "RIGHT"] + [str(d) for d in range(10) if d != 3]
 
 # How to reach each menu from the start, with a game behind the game and options menus.
 MENU_PATHS = {
@@ -29,7 +31,6 @@ NEXT_GAME = ["sound " + h.WAVE_START, START_BONUS, "present"]
 # screen ("same" as before it, "changed", or equal to the shot taken after an earlier step).
 GAME_KEYS = [
     ("1", [], "same"),
-    ("3", [], "same"),
     ("4", [], "same"),
     ("6", [], "same"),
     ("7", [], "same"),
@@ -37,18 +38,18 @@ GAME_KEYS = [
     ("2", ["present"], "changed"),  # memo marks on the selected colour
     ("5", ["present"], "changed"),
     ("8", ["present"], "changed"),
-    ("0", ["present"], 6),  # every mark cleared: as before the first mark
+    ("0", ["present"], 5),  # every mark cleared: as before the first mark
     ("RIGHT", ["present"], "changed"),
-    ("LEFT", ["present"], 10),
+    ("LEFT", ["present"], 9),
     ("UP", ["present"], "changed"),
-    ("DOWN", ["present"], 10),
+    ("DOWN", ["present"], 9),
     ("ACTION", ["present"], "changed"),  # a peg placed
     ("SOFT2", ["sound " + h.WAVE_REFUSED, "present"], "same"),  # an incomplete row is refused
-    ("STAR", [STOP_BONUS] + NEXT_GAME, 10),  # the next game: an empty board again
+    ("STAR", [STOP_BONUS] + NEXT_GAME, 9),  # the next game: an empty board again
     ("POUND", [STOP_BONUS, "sound " + h.WAVE_LOST, "present"], "changed"),  # given up: the code shows
-    ("ACTION", NEXT_GAME, 10),  # on a finished game the action key starts the next one
+    ("ACTION", NEXT_GAME, 9),  # on a finished game the action key starts the next one
     ("POUND", [STOP_BONUS, "sound " + h.WAVE_LOST, "present"], "changed"),
-    ("SOFT2", NEXT_GAME, 10),  # and so does the right soft key
+    ("SOFT2", NEXT_GAME, 9),  # and so does the right soft key
     ("BACK", [STOP_BONUS, "gx CloseInput", "present"], "changed"),
 ]
 
@@ -78,6 +79,16 @@ class KeysTest(unittest.TestCase):
                     self.assertEqual(self.screens.state(result.shots["after"])[0], name)
                     self.assertEqual(result.registry_bytes, control.registry_bytes)
                     self.assertNotEqual(result.saved.get("Level"), 100)
+
+    def test_key_3_opens_the_statistics_over_every_menu_and_the_game_screen(self):
+        for name, path in list(MENU_PATHS.items()) + [("game", START)]:
+            with self.subTest(screen=name):
+                result = h.play(f"{path}\nshot before\nwait 1\nkey 3\nkey SOFT1\nshot after\nwait 1")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                events = result.at(1)
+                self.assertIn("dialog 421 open", events)
+                self.assertIn("dialog 421 close 40032", events)
+                self.assertEqual(result.shots["after"], result.shots["before"])
 
     def test_every_key_on_the_game_screen(self):
         script = [START, "shot k0"]

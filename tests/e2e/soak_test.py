@@ -131,7 +131,7 @@ class Worker:
         chance = player.chance
         r = chance.random()
         if r < 0.1:
-            player.dialog_from_main(chance.choice(["scores", "help", "about"]))
+            player.dialog_from_main(chance.choice(["scores", "help", "about", "statistics"]))
         elif r < 0.15:
             player.ignored_keys_in_menu()
             player.sync()

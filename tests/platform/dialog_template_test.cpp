@@ -92,7 +92,7 @@ TEST(DialogTemplateTest, EveryCompiledInTemplateReads) {
         EXPECT_EQ(t.number, resource.number) << resource.fileName;
         ++read;
     }
-    EXPECT_EQ(read, 4);
+    EXPECT_EQ(read, 5);
 }
 
 std::vector<BYTE> Words(const std::vector<WORD>& words) {

@@ -66,6 +66,8 @@ DIALOGS = {
     # The review of a finished game: a captioned page that scrolls, drawn by the dialog itself, as
     # tall as it draws (the template asks for no more).
     420: (98, 20, 0x80E008C0, 0x00000000, "Review", []),
+    # The statistics: a captioned page that scrolls, drawn by the dialog itself.
+    421: (98, 20, 0x80E008C0, 0x00000000, "Statistics", []),
 }
 FONT = (9, "Nina")
 

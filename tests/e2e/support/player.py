@@ -38,7 +38,7 @@ LEVEL_SCORES = (3500, 8500, 18500)  # a challenge earns levels 1, 2 and 3
 CRAZY_PERIOD, CRAZY_TICKS, NEW_CYCLE_PAUSE = 3243, 37, 4500
 
 WAVE_START, WAVE_NEW_CODE, WAVE_FOUND, WAVE_LOST, WAVE_REFUSED = 135, 137, 140, 144, 146
-HIGH_SCORES_DIALOG, HELP_DIALOG, ABOUT_DIALOG = 402, 104, 174
+HIGH_SCORES_DIALOG, HELP_DIALOG, ABOUT_DIALOG, STATISTICS_DIALOG = 402, 104, 174, 421
 
 
 class Mt19937:
@@ -572,6 +572,8 @@ class Player:
             raise AssertionError("dialog %d did not open: %r" % (dialog, events))
         if dialog == ABOUT_DIALOG:
             self.key(self.chance.choice(["SOFT1", "BACK", "ACTION"]))  # Cancel, Back and OK close it
+        elif dialog == STATISTICS_DIALOG:
+            self.key(self.chance.choice(["SOFT1", "BACK"]))  # Done and Back close it
         else:
             if self.chance.random() < 0.3:
                 self.key("BACK")  # Back never closes the help or the table
@@ -869,8 +871,12 @@ class Player:
 
     @noted
     def dialog_from_main(self, which):
-        self.menu_select("main", which)
-        dialog = {"scores": HIGH_SCORES_DIALOG, "help": HELP_DIALOG, "about": ABOUT_DIALOG}[which]
+        if which == "statistics":
+            self.key("3")  # key 3 over the menu, wherever its cursor is
+        else:
+            self.menu_select("main", which)
+        dialog = {"scores": HIGH_SCORES_DIALOG, "help": HELP_DIALOG, "about": ABOUT_DIALOG,
+                  "statistics": STATISTICS_DIALOG}[which]
         self.close_dialog(self.sync(), dialog)
 
     @noted
@@ -888,7 +894,7 @@ class Player:
     @noted
     def ignored_keys_in_menu(self):
         """Keys a menu does nothing with: no sound, no frame, the store untouched."""
-        self.key(self.chance.choice(["STAR", "POUND", "BACK", "SOFT2", "LEFT", "RIGHT", "3"]))
+        self.key(self.chance.choice(["STAR", "POUND", "BACK", "SOFT2", "LEFT", "RIGHT", "4"]))
         self.refusals += 1
 
     @noted
