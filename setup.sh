@@ -37,10 +37,11 @@ if [ "$mode" = test ]; then
 fi
 
 # The browser version: Debian's Emscripten, FreeType's source package built with it (dpkg-source),
-# brotli and gzip for the site's compressed copies, and for its tests Debian's Chromium with
-# playwright-core from npm.
+# brotli and gzip for the site's compressed copies, fontTools' pyftsubset for the part of the dialog
+# font the browser's program carries, and for its tests Debian's Chromium with playwright-core
+# from npm.
 if [ "$mode" = web ] || [ "$mode" = test ]; then
-  packages+=(emscripten dpkg-dev libstb-dev brotli gzip)
+  packages+=(emscripten dpkg-dev libstb-dev brotli gzip fonttools)
   # A machine may have its own Node.js (with npm inside); Debian's would conflict with it.
   command -v node >/dev/null 2>&1 || packages+=(nodejs)
 fi

@@ -29,6 +29,11 @@ foreach(file IN LISTS site_sources)
                      DEPENDS ${COLVANTA_WEB_DIR}/site/${file})
   list(APPEND site_outputs ${COLVANTA_SITE_DIR}/${file})
 endforeach()
+# The whole dialog font, which the program (carrying only part of it) fetches when a name needs it.
+add_custom_command(OUTPUT ${COLVANTA_SITE_DIR}/dialog-font.ttf
+                   COMMAND ${CMAKE_COMMAND} -E copy ${COLVANTA_DIALOG_FONT} ${COLVANTA_SITE_DIR}/dialog-font.ttf
+                   DEPENDS ${COLVANTA_DIALOG_FONT})
+list(APPEND site_outputs ${COLVANTA_SITE_DIR}/dialog-font.ttf)
 # The manifest's icons and screenshots, as tools/ drew them.
 foreach(file icon-192.png icon-512.png icon-maskable-512.png screenshot-narrow.png screenshot-wide.png)
   add_custom_command(OUTPUT ${COLVANTA_SITE_DIR}/${file}

@@ -35,6 +35,7 @@ DialogManager::DialogManager(Host& machine, WindowManager& windowManager, Displa
     : host(machine), windows(windowManager), display(screen), resources(store), trace(traceOut) {
     // Most runs show no dialog: the face is read when the first text is measured or drawn.
     text.OpenWhenUsed();
+    text.SetFullerFace([this](std::vector<uint8_t>& bytes) { return host.FullDialogFont(bytes); });
 }
 
 DialogManager::~DialogManager() = default;

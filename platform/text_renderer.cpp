@@ -57,6 +57,15 @@ TextRenderer::~TextRenderer() {
 
 bool TextRenderer::Open(int pixelSize) {
     Close();
+    faceData = nullptr;
+    faceSize = 0;
+    return OpenFace(pixelSize);
+}
+
+bool TextRenderer::OpenFrom(const uint8_t* data, size_t size, int pixelSize) {
+    Close();
+    faceData = data;
+    faceSize = size;
     return OpenFace(pixelSize);
 }
 
@@ -76,16 +85,27 @@ bool TextRenderer::Ready() const {
 }
 
 bool TextRenderer::OpenFace(int pixelSize) const {
+    if (fullerTaken) {
+        return OpenFaceFrom(fullerBytes.data(), fullerBytes.size(), pixelSize);
+    }
+    if (faceData != nullptr) {
+        return OpenFaceFrom(faceData, faceSize, pixelSize);
+    }
+    return OpenFaceFrom(COLVANTA_DIALOG_FONT, static_cast<size_t>(COLVANTA_DIALOG_FONT_END - COLVANTA_DIALOG_FONT),
+                        pixelSize);
+}
+
+bool TextRenderer::OpenFaceFrom(const uint8_t* data, size_t size, int pixelSize) const {
     if (FT_Init_FreeType(&library) != 0) {
         library = nullptr;
         return false;
     }
-    const auto size = static_cast<FT_Long>(COLVANTA_DIALOG_FONT_END - COLVANTA_DIALOG_FONT);
-    if (FT_New_Memory_Face(library, COLVANTA_DIALOG_FONT, size, 0, &face) != 0 || !FT_IS_SCALABLE(face) ||
+    if (FT_New_Memory_Face(library, data, static_cast<FT_Long>(size), 0, &face) != 0 || !FT_IS_SCALABLE(face) ||
         FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(pixelSize) * 64, 0, 0) != 0) {
         CloseFace();
         return false;
     }
+    openSize = pixelSize;
     // The face's vertical metrics at this size, each rounded up to whole pixels.
     const FT_Fixed scale = face->size->metrics.y_scale;
     auto ceilPixels = [](FT_Long value) { return static_cast<int>((value + 63) >> 6); };
@@ -100,7 +120,35 @@ bool TextRenderer::OpenFace(int pixelSize) const {
 
 void TextRenderer::Close() {
     waitingSize = 0;
+    fullerAsked = false;
+    fullerTaken = false;
+    fullerBytes.clear();
     CloseFace();
+}
+
+bool TextRenderer::TakeFullerFace() const {
+    if (fullerTaken || fullerAsked || !fuller) {
+        return false;
+    }
+    fullerAsked = true;
+    std::vector<uint8_t> bytes;
+    if (!fuller(bytes) || bytes.empty()) {
+        return false;
+    }
+    // The new face is opened beside the old one, which stays if the new cannot be read.
+    FT_Face taken = nullptr;
+    if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &taken) != 0 ||
+        !FT_IS_SCALABLE(taken) || FT_Set_Char_Size(taken, 0, static_cast<FT_F26Dot6>(openSize) * 64, 0, 0) != 0) {
+        if (taken != nullptr) {
+            FT_Done_Face(taken);
+        }
+        return false;
+    }
+    FT_Done_Face(face);
+    face = taken;
+    fullerBytes = std::move(bytes);  // the vector's storage moves with it: the face's bytes stay put
+    fullerTaken = true;
+    return true;
 }
 
 void TextRenderer::CloseFace() const {
@@ -122,8 +170,12 @@ const TextRenderer::Glyph& TextRenderer::GlyphFor(char32_t character) const {
     }
     Glyph& glyph = glyphs[character];
     // The hinter's normal mode snaps stems to whole pixels: crisp strokes at this small size, and
-    // whole-pixel advances. A character the face lacks draws its missing-glyph box.
-    const FT_UInt index = FT_Get_Char_Index(face, character);
+    // whole-pixel advances. A character the face lacks comes from the fuller face when there is
+    // one, else draws the missing-glyph box.
+    FT_UInt index = FT_Get_Char_Index(face, character);
+    if (index == 0 && TakeFullerFace()) {
+        index = FT_Get_Char_Index(face, character);
+    }
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0 ||
         FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
         return glyph;

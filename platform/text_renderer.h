@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -21,12 +22,24 @@ public:
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
+    // Gives the bytes of a face with more characters than the compiled-in one (the same design),
+    // into bytes; false when there is none to be had.
+    using FullerFace = std::function<bool(std::vector<uint8_t>& bytes)>;
+
     // Opens the compiled-in face at pixelSize; false when the face cannot be read.
     bool Open(int pixelSize = DIALOG_FONT_PIXELS);
+    // Opens the face in data instead (kept by the caller while this renderer uses it).
+    bool OpenFrom(const uint8_t* data, size_t size, int pixelSize = DIALOG_FONT_PIXELS);
     // The same, but the face is read when it is first used (any call below), so that a program
     // that never shows text does not pay for it.
     void OpenWhenUsed(int pixelSize = DIALOG_FONT_PIXELS);
     void Close();
+    // Where the face comes from the first time a text needs a character the face lacks (the
+    // browser's program carries only part of the font): asked once, its face then draws every
+    // character; glyphs drawn already stay, the two faces drawing them alike.
+    void SetFullerFace(FullerFace source) { fuller = std::move(source); }
+    // Whether the fuller face has been taken.
+    bool UsesFullerFace() const { return fullerTaken; }
     // Whether the face can be used (reading it now if its opening waits).
     bool IsOpen() const { return Ready(); }
     // Whether FreeType holds the face now.
@@ -68,7 +81,10 @@ private:
     // Reads the face if its opening waits; whether it is open.
     bool Ready() const;
     bool OpenFace(int pixelSize) const;
+    bool OpenFaceFrom(const uint8_t* data, size_t size, int pixelSize) const;
     void CloseFace() const;
+    // Takes the fuller face for a character this face lacks; whether it did.
+    bool TakeFullerFace() const;
     const Glyph& GlyphFor(char32_t character) const;
     // The line's glyphs and its extent: the leftmost ink (never right of 0) and the rightmost of
     // ink and pen.
@@ -77,7 +93,14 @@ private:
     // The face and its measures change in const calls too, when a waiting opening happens.
     mutable FT_LibraryRec_* library = nullptr;
     mutable FT_FaceRec_* face = nullptr;
-    mutable int waitingSize = 0;  // the size of an opening that waits for the first use; 0: none
+    mutable int waitingSize = 0;        // the size of an opening that waits for the first use; 0: none
+    mutable int openSize = 0;           // the pixel size of the face open now
+    const uint8_t* faceData = nullptr;  // the face's bytes; null: the compiled-in face
+    size_t faceSize = 0;
+    FullerFace fuller;
+    mutable bool fullerAsked = false;  // asked once per opening, kept once given
+    mutable bool fullerTaken = false;
+    mutable std::vector<uint8_t> fullerBytes;
     mutable int lineHeight = 0;
     mutable int ascent = 0;
     mutable int baseX = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/screen_frame.h"
 #include "platform/types.h"
@@ -91,6 +92,11 @@ public:
     // desktop window reads typed text all the time (some layouts reach * and # only as text), and
     // the headless host types what its script says, so neither needs it.
     virtual void TextInput(bool /*on*/) {}
+
+    // The whole dialog font, into bytes, for a program built with only part of it (the browser's,
+    // to keep its download small) when a text needs a character that part lacks; false where the
+    // program's own face is whole or the font cannot be had.
+    virtual bool FullDialogFont(std::vector<uint8_t>& /*bytes*/) { return false; }
 
     // Where the window is now; false where there is none (headless, the page) or it is gone.
     virtual bool GetWindowPlace(HostWindowPlace& /*place*/) { return false; }

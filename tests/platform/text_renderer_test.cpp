@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -143,3 +145,103 @@ TEST(TextRendererTest, WrapsAtBreaksThenBetweenWordsThenInsideAWord) {
 }
 
 }  // namespace
+
+#if defined(COLVANTA_DIALOG_FONT_PART)
+// The part of the font the browser's program carries takes the whole font the first time a text
+// needs a character the part lacks, and from then on draws as the whole font does; the glyphs it
+// drew before stay alike.
+std::vector<uint8_t> FileBytes(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST(TextRendererTest, APartOfTheFaceTakesTheWholeFaceForACharacterItLacks) {
+    constexpr uint32_t INK = 0x000000;
+    const std::vector<uint8_t> part = FileBytes(COLVANTA_DIALOG_FONT_PART);
+    const std::vector<uint8_t> whole = FileBytes(COLVANTA_DIALOG_FONT_WHOLE);
+    ASSERT_FALSE(part.empty());
+    ASSERT_LT(part.size(), whole.size() / 4) << "the part is not much of a part";
+    TextRenderer reference;
+    ASSERT_TRUE(reference.Open());
+    const struct {
+        const char16_t* text;
+        bool needsWhole;
+    } cases[] = {
+        {u"Quit the game?", false},
+        {u"Zo\u00EB \u00C5ngstr\u00F6m", false},    // Latin-1
+        {u"\u0141ukasz Dvo\u0159\u00E1k", false},   // Latin Extended-A
+        {u"\u03A9\u03BC\u03AD\u03B3\u03B1", true},  // Greek
+        {u"\u0418\u0432\u0430\u043D", true},        // Cyrillic
+        {u"Ada \u05D0", true},                      // Latin drawn from the part, then Hebrew
+    };
+    for (const auto& each : cases) {
+        const std::u16string line = each.text;
+        SCOPED_TRACE(std::string(line.begin(), line.end()));
+        TextRenderer text;
+        int asked = 0;
+        text.SetFullerFace([&](std::vector<uint8_t>& bytes) {
+            ++asked;
+            bytes = whole;
+            return true;
+        });
+        ASSERT_TRUE(text.OpenFrom(part.data(), part.size()));
+        EXPECT_EQ(text.LineHeight(), reference.LineHeight());
+        EXPECT_EQ(text.BaseUnitX(), reference.BaseUnitX());
+        for (int time = 0; time < 2; ++time) {
+            Canvas drawn(120, 12);
+            Canvas expected(120, 12);
+            EXPECT_EQ(text.Draw(drawn, 1, 0, line, INK), reference.Draw(expected, 1, 0, line, INK));
+            EXPECT_EQ(PixelsOf(drawn), PixelsOf(expected));
+        }
+        EXPECT_EQ(asked, each.needsWhole ? 1 : 0) << "asked once, and only when needed";
+        EXPECT_EQ(text.UsesFullerFace(), each.needsWhole);
+    }
+}
+
+// Without the whole face (none to be had, or bytes that are no font) the part draws its box for
+// what it lacks and goes on drawing what it has; the source is asked once only.
+TEST(TextRendererTest, AWholeFaceThatCannotBeHadLeavesThePartsBoxAndIsAskedOnce) {
+    constexpr uint32_t INK = 0x000000;
+    const std::vector<uint8_t> part = FileBytes(COLVANTA_DIALOG_FONT_PART);
+    ASSERT_FALSE(part.empty());
+    const std::u16string greek = u"\u03A9\u03BC\u03AD\u03B3\u03B1";
+    TextRenderer alone;
+    ASSERT_TRUE(alone.OpenFrom(part.data(), part.size()));
+    Canvas boxes(120, 12);
+    alone.Draw(boxes, 1, 0, greek, INK);
+    TextRenderer reference;
+    ASSERT_TRUE(reference.Open());
+    Canvas letters(120, 12);
+    reference.Draw(letters, 1, 0, greek, INK);
+    ASSERT_NE(PixelsOf(boxes), PixelsOf(letters)) << "the part has these letters";
+
+    const struct {
+        const char* name;
+        bool gives;
+        std::vector<uint8_t> bytes;
+    } sources[] = {
+        {"none to be had", false, {}},
+        {"not a font", true, std::vector<uint8_t>(4096, 0x5A)},
+        {"empty", true, {}},
+    };
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        TextRenderer text;
+        int asked = 0;
+        text.SetFullerFace([&](std::vector<uint8_t>& bytes) {
+            ++asked;
+            bytes = source.bytes;
+            return source.gives;
+        });
+        ASSERT_TRUE(text.OpenFrom(part.data(), part.size()));
+        for (int time = 0; time < 2; ++time) {
+            Canvas drawn(120, 12);
+            text.Draw(drawn, 1, 0, greek, INK);
+            EXPECT_EQ(PixelsOf(drawn), PixelsOf(boxes));
+        }
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(text.UsesFullerFace());
+        EXPECT_EQ(text.Width(u"Quit the game?"), reference.Width(u"Quit the game?"));
+    }
+}
+#endif

@@ -966,3 +966,24 @@ test('the sound output is suspended while nothing plays, and every sound is hear
     assertNoProblems(page);
     await context.close();
 });
+
+test('a name in another script fetches the whole font once, and shows as the headless program shows it', async () => {
+    const own = await startServer(site);
+    const context = await browser.newContext();
+    const page = await openPage(context);
+    await start(page, own.base);
+    const won = [...START_EASY, ...winningKeys()];
+    await playAndCompare(page, won);
+    assert.equal(own.timesServed().get('dialog-font.ttf'), undefined, 'the program\'s own part shows Latin text');
+    const typed = [];
+    for (const letters of ['\u03A9\u03BC\u03AD\u03B3\u03B1', '\u0416']) {
+        await page.keyboard.type(letters);
+        await settle(page);
+        typed.push('type ' + letters);
+        compare(await canvasPixels(page), headlessShots([...won, ...typed, 'shot typed']).typed, typed.join(', '));
+        assert.equal(own.timesServed().get('dialog-font.ttf'), 1, 'the whole font, once');
+    }
+    assertNoProblems(page);
+    await context.close();
+    await own.stop();
+});

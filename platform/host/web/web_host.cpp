@@ -31,6 +31,13 @@ EM_JS(void, PagePlay, (const uint8_t* data, int size), {
 EM_JS(void, PagePersist, (), {
     Module.colvantaHost.persist();
 });
+// The whole dialog font: fetched (and kept for offline play) by the page, then copied over.
+EM_ASYNC_JS(int, PageFetchFont, (), {
+    return await Module.colvantaHost.fetchFont();
+});
+EM_JS(void, PageCopyFont, (uint8_t* to), {
+    Module.colvantaHost.copyFont(to);
+});
 EM_JS(void, PageBringToFront, (), {
     Module.colvantaHost.bringToFront();
 });
@@ -197,6 +204,16 @@ void WebHost::Share(const std::string& text, const std::string& token) {
 
 void ShowWebNotice(const std::string& text) {
     PageNotice(text.c_str());
+}
+
+bool WebHost::FullDialogFont(std::vector<uint8_t>& bytes) {
+    const int size = PageFetchFont();
+    if (size <= 0) {
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(size));
+    PageCopyFont(bytes.data());
+    return true;
 }
 
 void WebHost::BringToFront() {

@@ -51,6 +51,7 @@ public:
     void TextInput(bool on) override;
 
     void Share(const std::string& text, const std::string& token) override;
+    bool FullDialogFont(std::vector<uint8_t>& bytes) override;
     void BringToFront() override;
     void PostRaise() override;
 

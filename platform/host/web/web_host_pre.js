@@ -29,7 +29,7 @@ Module.colvantaHost = (function () {
     // For the page and automation: frames shown, key presses, looks at the home folder, and the
     // last sounds started (the context's time at their start and end; whether the next replaced it).
     const SOUNDS_KEPT = 16;
-    const counts = {frames: 0, keyDowns: 0, homeScans: 0, sounds: []};
+    const counts = {frames: 0, keyDowns: 0, homeScans: 0, sounds: [], fontFetches: 0};
     const idleWaiters = [];
     let idleNow = false;  // the program waits with nothing queued
 
@@ -401,6 +401,32 @@ Module.colvantaHost = (function () {
         }
     }
 
+    // The whole dialog font, for a name the program's part of it cannot show: its size (0 when it
+    // cannot be had), the bytes kept for copyFont. What the page fetched goes into the site's cache.
+    let font = null;
+    async function fetchFont() {
+        try {
+            const response = await fetch('dialog-font.ttf');
+            if (!response.ok) {
+                return 0;
+            }
+            const site = self.COLVANTA_SITE;
+            if (site && site.cache && self.caches) {
+                caches.open(site.cache).then((cache) => cache.put('dialog-font.ttf', response.clone())).catch(() => {});
+            }
+            font = new Uint8Array(await response.arrayBuffer());
+            counts.fontFetches++;
+            return font.length;
+        } catch (error) {
+            return 0;
+        }
+    }
+
+    function copyFont(to) {
+        HEAPU8.set(font, to);
+        font = null;
+    }
+
     function bringToFront() {
         window.focus();
     }
@@ -437,7 +463,7 @@ Module.colvantaHost = (function () {
 
     const host = {
         counts, onNotice: null, state: null, shared: null,
-        load, persist, takeEvent, waitForEvent, push, idle, whenIdle, show, unlockAudio, play, bringToFront, ended, typing,
+        load, persist, takeEvent, fetchFont, copyFont, waitForEvent, push, idle, whenIdle, show, unlockAudio, play, bringToFront, ended, typing,
         screen, whenWritten, share, notice: (text) => host.onNotice && host.onNotice(text),
         writesPending: () => writing || writeAgain,
         audioState: () => (audio ? audio.state : 'none'),
