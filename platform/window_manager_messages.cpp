@@ -203,7 +203,7 @@ BOOL WindowManager::KillTimer(HWND window, UINT_PTR id) {
 
 void WindowManager::RequestClose() {
     closeRequested.store(true);
-    host.PostRaise();
+    host.PostClose();
 }
 
 void WindowManager::HandleHostEvent(const HostEvent& event) {

@@ -70,7 +70,8 @@ public:
     // Blocks until an event arrives (true) or the clock reaches deadline (false). No busy waiting.
     virtual bool WaitEvent(uint64_t deadline, HostEvent& event) = 0;
 
-    // Blocks for ms without handing out events; they are kept for later WaitEvent calls.
+    // Blocks for ms without handing out events; they are kept for later WaitEvent calls. A
+    // PostClose meanwhile may end it sooner.
     virtual void Pause(uint32_t ms) = 0;
 
     // Shows a whole screen as it lies in memory (usually the display's 16-bit frame buffer, so no
@@ -109,9 +110,14 @@ public:
     // Brings the window to the front (restored if minimised); nothing where there is no window.
     virtual void BringToFront() = 0;
 
-    // Queues a Raise event and wakes a WaitEvent that blocks. The only call safe from any thread
-    // (the single-instance listener uses it).
+    // Queues a Raise event and wakes a WaitEvent that blocks. Safe from any thread, as is
+    // PostClose (the single-instance listener uses this one).
     virtual void PostRaise() = 0;
+
+    // The same, for a close asked for from outside (a termination signal, on its watcher thread),
+    // which the platform tells from a raise; a host whose Pause blocks ends it too, so that the
+    // program closes as soon as the handler that paused returns.
+    virtual void PostClose() { PostRaise(); }
 };
 
 // The shared text as the desktop gives it: the text, then the command that plays the token.

@@ -11,6 +11,8 @@
   scale centred on black, and F11 back to the window it came from;
 - a --scale too large for the desktop is cut to the largest that fits, said once; the window
   never shrinks below one whole scale;
+- SIGTERM closes it in every state (menus, a game, a dialog, full screen, minimised) with the
+  move kept;
 - the window reopens where it closed (place, scale, full screen), with and without a window
   manager, unless the command line says otherwise or the place is off the display;
 - the window draws without an OpenGL driver (no CPU-emulated GL behind a 176 x 220 picture);
@@ -446,6 +448,64 @@ def remembered_place(xvfb, binary, workdir, manager):
         window.stop()
 
 
+# The first row submitted: the move a termination signal must not lose.
+ONE_MOVE = START_GAME + [("ACTION", "Return")] * 4 + [("SOFT2", "F2")]
+# (state, desktop keys after the move or "minimise", whether a row was played first)
+SIGNALLED_STATES = [
+    ("the main menu", [], False),
+    ("a game after a move", [], True),
+    ("the game menu", ["Escape"], True),
+    ("help over the game", ["Escape", "Down", "Down", "Return"], True),
+    ("full screen", ["F11"], True),
+    ("minimised", "minimise", True),
+]
+
+
+def first_row(home):
+    """The first row of the saved game, "" when none is saved."""
+    for line in read_lines(os.path.join(home, "registry.reg")):
+        if line.startswith('"L0"="'):
+            return line[len('"L0"="'):].rstrip('"')
+    return ""
+
+
+def terminated_in_every_state(xvfb, binary, workdir, manager):
+    """SIGTERM (a session ending) closes the window in every state as its close button does: exit
+    0, the trace ends with exit 0, and the move played is in the saved game."""
+    name = "with a window manager" if manager else "without a window manager"
+    for state, keys, played in SIGNALLED_STATES:
+        if keys == "minimise" and not manager:
+            continue  # only a window manager minimises a window
+        what = "%s, %s" % (name, state)
+        home = os.path.join(workdir, "home-term-%s-%s" % ("wm" if manager else "bare", state.replace(" ", "-")))
+        trace = home + "-trace.txt"
+        window = Window(xvfb, binary, home, trace)
+        try:
+            if not opened(window, what):
+                continue
+            if played:
+                window.press(ONE_MOVE)
+                if not check(wait_until(lambda: first_row(home) != ""), "%s: the move was not saved" % what):
+                    continue
+            row = first_row(home)
+            if keys == "minimise":
+                xvfb.xdotool("windowminimize", "--sync", str(window.id))
+                check(wait_until(lambda: any(line.split()[1:] == ["gx", "Suspend"] for line in read_lines(trace))),
+                      "%s: the game did not hear it was minimised" % what)
+            elif keys:
+                window.press([("", key) for key in keys])
+                time.sleep(0.5)
+            window.process.terminate()
+            code = window.wait(15)
+            check(code == 0, "%s: SIGTERM ended the program with %s" % (what, code))
+            lines = read_lines(trace)
+            check(lines[-1:] and lines[-1].split()[1:] == ["exit", "0"],
+                  "%s: the trace does not end with exit 0: %s" % (what, lines[-1:]))
+            check(first_row(home) == row, "%s: the saved row %r became %r" % (what, row, first_row(home)))
+        finally:
+            window.stop()
+
+
 def window_size_rules(xvfb, binary, workdir, manager):
     """--scale 9 does not fit 1280 x 1024: the largest that does (4) is used and said so once; the
     window comes back to one whole scale when something shrinks it; no OpenGL driver is loaded."""
@@ -571,12 +631,14 @@ def main():
             full_screen(xvfb, args.binary, workdir, first_frame, manager=False)
             window_size_rules(xvfb, args.binary, workdir, manager=False)
             remembered_place(xvfb, args.binary, workdir, manager=False)
+            terminated_in_every_state(xvfb, args.binary, workdir, manager=False)
         if dx.WindowManager.available():
             with dx.Xvfb() as xvfb, dx.WindowManager(xvfb):
                 destroyed_from_outside(xvfb, args.binary, workdir, manager=True)
                 full_screen(xvfb, args.binary, workdir, first_frame, manager=True)
                 window_size_rules(xvfb, args.binary, workdir, manager=True)
                 remembered_place(xvfb, args.binary, workdir, manager=True)
+                terminated_in_every_state(xvfb, args.binary, workdir, manager=True)
         else:
             print("note: no %s installed; full screen and sizes were checked without a window manager only"
                   % dx.WINDOW_MANAGER)

@@ -89,4 +89,39 @@ TEST(MessageWaitTest, WaitsForTheNextTimerAndRepaintsOnExpose) {
     EXPECT_EQ(Recorder::got, expected);
 }
 
+// A close asked for from outside (a termination signal) reaches the host as a close, so that a
+// host that is pausing ends its pause; the Raise it hands out for it then closes the program, and
+// a second start's raise stays a raise.
+TEST(MessageWaitTest, ACloseFromOutsideReachesTheHostAsACloseAndCloses) {
+    class CloseHost : public ListHost {
+    public:
+        CloseHost() : ListHost({}) {}
+        void PostRaise() override { ++raises; }
+        void PostClose() override {
+            ++closes;
+            events.push_back(Event(HostEvent::Kind::Raise));
+        }
+        int raises = 0;
+        int closes = 0;
+    };
+    Recorder::got.clear();
+    CloseHost host;
+    PlatformFixture platform({.host = &host});
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = Recorder::Proc;
+    windowClass.lpszClassName = u"Close.Test";
+    RegisterClassW(&windowClass);
+    HWND main = CreateWindowExW(0, u"Close.Test", u"main", 0, 0, 0, 176, 220, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(main, SW_SHOW);
+    SetTimer(main, 1, 300, nullptr);
+    platform.Windows().RequestClose();
+    MSG message = {};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&message);
+    }
+    EXPECT_EQ(std::make_pair(host.closes, host.raises), std::make_pair(1, 0));
+    std::vector<std::pair<uint64_t, UINT>> expected = {{0, WM_PAINT}, {0, WM_CLOSE}};
+    EXPECT_EQ(Recorder::got, expected) << "the close came before the timer";
+}
+
 }  // namespace

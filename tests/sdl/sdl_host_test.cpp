@@ -327,6 +327,30 @@ TEST_F(SdlHostTest, PauseKeepsWhatArrivesForLaterInOrder) {
     EXPECT_EQ(Drain(), (std::vector<std::string>{"down 38", "expose", "up 38"}));
 }
 
+// A close asked for from outside ends a pause (a timed game's seconds-long one among them), while a
+// second start's raise waits for the pause to end; each is handed out after it as a raise, which
+// the platform tells apart.
+TEST_F(SdlHostTest, ACloseFromAnotherThreadEndsAPauseAndARaiseDoesNot) {
+    std::thread raiser([this] {
+        SDL_Delay(10);
+        host.PostRaise();
+    });
+    uint64_t before = host.Now();
+    host.Pause(60);
+    raiser.join();
+    EXPECT_GE(host.Now(), before + 60);
+    EXPECT_EQ(Drain(), std::vector<std::string>{"raise"});
+    std::thread closer([this] {
+        SDL_Delay(20);
+        host.PostClose();
+    });
+    before = host.Now();
+    host.Pause(60000);
+    closer.join();
+    EXPECT_LT(host.Now(), before + 60000);
+    EXPECT_EQ(Drain(), std::vector<std::string>{"raise"});
+}
+
 TEST_F(SdlHostTest, GamepadPluggedInPlaysAndUnpluggedReleasesItsKeys) {
     // SDL's virtual pad stands in for a real one: the same hot-plug and button events. SDL drops
     // pad events while no window has the keyboard, which the window-less driver never grants.

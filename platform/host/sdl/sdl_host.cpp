@@ -79,7 +79,7 @@ int SdlHost::SetUp(const SdlHostOptions& options, std::string& error) {
         return 0;
     }
     startTicks = SDL_GetTicks64();
-    raiseEvent = SDL_RegisterEvents(1);
+    raiseEvent = SDL_RegisterEvents(2);
     if (raiseEvent == static_cast<Uint32>(-1)) {
         error = "cannot open a window: no SDL event number left";
         CleanUp();
@@ -182,8 +182,10 @@ bool SdlHost::WaitEvent(uint64_t deadline, HostEvent& event) {
 void SdlHost::Pause(uint32_t ms) {
     // The window stays alive (it redraws itself on expose), but what arrives only waits in the
     // queue: nothing is handed out until the pause is over.
+    // A close asked for from outside ends it: the game's longest pause (a timed game's new code)
+    // lasts seconds, and a session that ends waits for nobody.
     const uint64_t deadline = Now() + ms;
-    for (uint64_t now = Now(); now < deadline; now = Now()) {
+    for (uint64_t now = Now(); now < deadline && !closeArrived; now = Now()) {
         WaitForSdl(deadline - now);
     }
 }
@@ -218,8 +220,19 @@ void SdlHost::PostRaise() {
     SDL_PushEvent(&event);
 }
 
+void SdlHost::PostClose() {
+    if (raiseEvent == 0) {
+        return;
+    }
+    SDL_Event event{};
+    event.type = raiseEvent + 1;
+    SDL_PushEvent(&event);
+}
+
 void SdlHost::Translate(const SDL_Event& event) {
-    if (raiseEvent != 0 && event.type == raiseEvent) {
+    if (raiseEvent != 0 && (event.type == raiseEvent || event.type == raiseEvent + 1)) {
+        // The platform tells a close from a raise itself: both are a Raise to it.
+        closeArrived = closeArrived || event.type == raiseEvent + 1;
         Queue(HostEvent::Kind::Raise);
         return;
     }

@@ -39,6 +39,7 @@ public:
     void BringToFront() override;
     bool GetWindowPlace(HostWindowPlace& place) override;
     void PostRaise() override;
+    void PostClose() override;
 
     // Turns one SDL event into what the platform sees: nothing, one event, or several (typed
     // text). Window chores (redraw on expose, F11) happen here too.
@@ -69,7 +70,8 @@ private:
     std::deque<HostEvent> pending;
     bool videoReady = false;
     bool controllersReady = false;
-    Uint32 raiseEvent = 0;
+    Uint32 raiseEvent = 0;  // and raiseEvent + 1 for a close asked for from outside
+    bool closeArrived = false;
     uint64_t startTicks = 0;
     bool focused = true;        // the platform starts as the active window
     bool lossReported = false;  // the window destroyed from outside has been turned into a close
