@@ -536,10 +536,13 @@ def window_size_rules(xvfb, binary, workdir, manager):
 def sound_devices(xvfb, binary, workdir):
     # The disk driver writes what it plays to a file: the start sound must reach it, and with
     # --mute or without a driver no device may be opened and the game still plays and closes.
+    # Without a device it is said once, in the program's words: ALSA without a sound card writes
+    # lines of its own while SDL looks, unless the program quiets it.
     cases = [
         ("a device", "disk", [], "disk", True),
         ("--mute", "mute", ["--mute"], "disk", False),
         ("no device", "none", [], "no-such-driver", False),
+        ("ALSA without a card", "alsa", [], "alsa", None if os.path.exists("/dev/snd") else False),
     ]
     for name, tag, extra_args, driver, audible in cases:
         output = os.path.join(workdir, "audio-%s.raw" % tag)
@@ -561,11 +564,17 @@ def sound_devices(xvfb, binary, workdir):
 
             if audible:
                 check(wait_until(heard), "%s: the start sound never reached the audio device" % name)
-            else:
+            elif audible is False:
                 time.sleep(0.5)
                 check(not os.path.exists(output), "%s: an audio device was opened" % name)
             code = window.close()
             check(code == 0, "%s: the program ended with %s" % (name, code))
+            said = window.process.stderr.read().splitlines()
+            check(not any(line.startswith("ALSA lib") for line in said), "%s: ALSA spoke: %s" % (name, said))
+            if audible is not None:
+                ours = [line for line in said if line.startswith("colvanta: no sound device could be opened")]
+                missing = audible is False and extra_args != ["--mute"]
+                check(len(ours) == (1 if missing else 0), "%s: said %s" % (name, said))
         finally:
             window.stop()
 

@@ -1,5 +1,8 @@
 #include "platform/host/sdl/sdl_audio.h"
 
+#include <dlfcn.h>
+
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -7,6 +10,28 @@ namespace {
 // Small buffers keep the delay between a key and its sound short.
 constexpr Uint16 DEVICE_BUFFER_SAMPLES = 1024;
 constexpr int PREFERRED_RATE = 48000;
+
+// ALSA's own printer of what went wrong, as its header declares it.
+using AlsaErrorPrinter = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+using SetAlsaErrorPrinter = int (*)(AlsaErrorPrinter printer);
+
+void SayNothing(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/, const char* /*format*/,
+                ...) {}
+
+// Without a sound card ALSA writes several lines of its own to standard error while SDL looks
+// for a device; the program says it once instead. ALSA is the library SDL itself uses (the same
+// copy in the process), and where it is missing there is nothing to quiet.
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) {
+        return;
+    }
+    auto set = reinterpret_cast<SetAlsaErrorPrinter>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set != nullptr) {
+        set(SayNothing);
+    }
+    // Never closed: SDL keeps using the library.
+}
 
 }  // namespace
 
@@ -39,7 +64,9 @@ int SdlAudio::OpenDevice() {
         return 0;
     }
     triedOpen = true;
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SayNoDevice();
         return 0;
     }
     ownsSubsystem = true;
@@ -51,12 +78,18 @@ int SdlAudio::OpenDevice() {
     // Whatever rate and format the device prefers is fine: every sound is converted to it.
     device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &deviceSpec, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (device == 0) {
+        SayNoDevice();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsSubsystem = false;
         return 0;
     }
     SDL_PauseAudioDevice(device, 0);
     return 1;
+}
+
+// Once per run (a failed open is not retried): the game goes on, silent.
+void SdlAudio::SayNoDevice() {
+    std::fprintf(stderr, "colvanta: no sound device could be opened (%s); playing without sound\n", SDL_GetError());
 }
 
 int SdlAudio::Play(const uint8_t* data, size_t size) {

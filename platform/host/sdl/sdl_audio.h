@@ -31,6 +31,7 @@ public:
 
 private:
     int OpenDevice();
+    static void SayNoDevice();
 
     bool muted = false;
     bool triedOpen = false;  // a failed open is not retried on every sound
