@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/host/host.h"
@@ -64,6 +65,9 @@ InstanceLock::~InstanceLock() {
     if (lockFd >= 0) {
         close(lockFd);
     }
+    if (guardFd >= 0) {
+        close(guardFd);
+    }
 }
 
 bool InstanceLock::Acquire() {
@@ -80,7 +84,7 @@ bool InstanceLock::Acquire() {
     }
     if (fd < 0) {
         openError = errno;
-        return true;
+        return AcquireBySocket();
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         anotherRuns = errno == EWOULDBLOCK;
@@ -91,8 +95,28 @@ bool InstanceLock::Acquire() {
     return true;
 }
 
-// A socket bound to (or connected to) colvanta.sock. A home path too long for a socket address is
-// reached through the folder's descriptor in /proc instead of being cut short.
+// The guard when the lock file cannot be used: a socket in the abstract namespace named after the
+// home folder's device and inode. Only one process can bind a name, and the kernel lets it go when
+// that process ends however it ends, as it does an flock; the bound socket is also the one a
+// later copy asks through.
+bool InstanceLock::AcquireBySocket() {
+    struct stat folder = {};
+    if (stat(home.c_str(), &folder) != 0) {
+        return true;  // no folder to name: nothing to coordinate
+    }
+    guardName =
+        std::string(1, '\0') + "colvanta-home-" + std::to_string(folder.st_dev) + "-" + std::to_string(folder.st_ino);
+    int fd = OpenSocket(true);
+    if (fd >= 0) {
+        guardFd = fd;
+        return true;
+    }
+    anotherRuns = errno == EADDRINUSE;
+    return !anotherRuns;
+}
+
+// A socket bound to (or connected to) colvanta.sock, or to the guard's abstract name. A home path too long for a socket
+// address is reached through the folder's descriptor in /proc instead of being cut short.
 int InstanceLock::OpenSocket(bool bindIt) {
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -100,9 +124,9 @@ int InstanceLock::OpenSocket(bool bindIt) {
     }
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
-    std::string path = SocketPath();
+    std::string path = guardName.empty() ? SocketPath() : guardName;
     int folderFd = -1;
-    if (path.size() >= sizeof address.sun_path) {
+    if (guardName.empty() && path.size() >= sizeof address.sun_path) {
         folderFd = open(home.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         path = folderFd >= 0 ? "/proc/self/fd/" + std::to_string(folderFd) + "/colvanta.sock" : std::string();
     }
@@ -110,31 +134,39 @@ int InstanceLock::OpenSocket(bool bindIt) {
     if (!path.empty() && path.size() < sizeof address.sun_path) {
         std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
         auto* generic = reinterpret_cast<sockaddr*>(&address);
-        if (bindIt) {
+        // An abstract name is as long as it is, with no terminator.
+        const auto length =
+            static_cast<socklen_t>(guardName.empty() ? sizeof address : offsetof(sockaddr_un, sun_path) + path.size());
+        if (bindIt && !guardName.empty()) {
+            done = bind(fd, generic, length) == 0 && listen(fd, 4) == 0;
+        } else if (bindIt) {
             unlink(path.c_str());  // a socket left by a copy that was killed; we hold the lock
             // Made owner-only from the start: nobody else can connect, whatever the folder allows.
             mode_t old = umask(0177);
             done = bind(fd, generic, sizeof address) == 0 && listen(fd, 4) == 0;
             umask(old);
         } else {
-            done = connect(fd, generic, sizeof address) == 0;
+            done = connect(fd, generic, length) == 0;
         }
     }
+    int why = errno;
     if (folderFd >= 0) {
         close(folderFd);
     }
     if (!done) {
         close(fd);
+        errno = why;
         return -1;
     }
     return fd;
 }
 
 bool InstanceLock::StartListening(Host& host) {
-    if (lockFd < 0 || listenFd >= 0) {
+    if ((lockFd < 0 && guardFd < 0) || listenFd >= 0) {
         return false;
     }
-    listenFd = OpenSocket(true);
+    listenFd = guardFd >= 0 ? guardFd : OpenSocket(true);
+    guardFd = -1;
     if (listenFd < 0) {
         return false;
     }
@@ -158,7 +190,9 @@ void InstanceLock::StopListening() {
     close(stopPipe[1]);
     listenFd = -1;
     stopPipe[0] = stopPipe[1] = -1;
-    unlink(SocketPath().c_str());
+    if (guardName.empty()) {
+        unlink(SocketPath().c_str());
+    }
 }
 
 void InstanceLock::Listen(Host* host) {

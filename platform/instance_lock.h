@@ -18,11 +18,12 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     // Tries to take the lock; true when this copy is the one that runs. A lock file that cannot be
-    // opened (a read-only folder, a folder at its name) leaves nothing to coordinate: this copy
-    // runs, alone as far as it knows, and OpenError() says why, for a warning.
+    // opened (a read-only folder, a folder at its name) is replaced by a socket of the folder's
+    // own (GuardedBySocket()), and OpenError() says why, for a warning.
     bool Acquire();
     int OpenError() const { return openError; }
-    bool Held() const { return lockFd >= 0; }
+    bool Held() const { return lockFd >= 0 || GuardedBySocket(); }
+    bool GuardedBySocket() const { return !guardName.empty() && (guardFd >= 0 || listenFd >= 0); }
     // Acquire found the lock taken by another copy.
     bool AnotherCopyRuns() const { return anotherRuns; }
 
@@ -39,10 +40,13 @@ public:
 
 private:
     void Listen(Host* host);
+    bool AcquireBySocket();
     int OpenSocket(bool bindIt);
 
     std::string home;
     int lockFd = -1;
+    std::string guardName;  // the abstract socket's name, when the lock file could not be used
+    int guardFd = -1;       // that socket, bound, until it is listened on
     bool anotherRuns = false;
     bool askedUnanswered = false;
     int openError = 0;

@@ -206,6 +206,37 @@ class HostileHomesTest(unittest.TestCase):
                 self.assertIn("another copy holds the lock " + self.path("colvanta.lock"), result.stderr)
                 self.assertLess(seconds, 10)
 
+    def test_a_lock_that_cannot_be_used_still_keeps_one_copy_per_home(self):
+        blockers = [
+            ("a folder", lambda: os.mkdir(self.path("colvanta.lock"))),
+            ("a FIFO", lambda: os.mkfifo(self.path("colvanta.lock"), 0o600)),
+            ("a link", lambda: os.symlink(self.outside, self.path("colvanta.lock"))),
+        ]
+        for player, prefix, uid in self.each_player():
+            for name, arrange in blockers:
+                with self.subTest(player=player, lock=name):
+                    shutil.rmtree(self.home, ignore_errors=True)
+                    self.make_home(uid)
+                    self.victim(uid)
+                    arrange()
+                    first = subprocess.Popen(prefix + [BINARY, "--headless", "--home", self.home, "--script", "-",
+                                                       "--trace", "-"],
+                                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                             text=True)
+                    try:
+                        for line in first.stdout:
+                            if line.rstrip().endswith(" present"):
+                                break  # the first copy is up
+                        second, _ = self.run_program(prefix, ["--script", "-"])
+                    finally:
+                        _, first_said = first.communicate(CLOSE, timeout=TIMEOUT)
+                    self.assertEqual(second.returncode, 1, second.stderr)
+                    self.assertIn("another copy holds the lock", second.stderr)
+                    self.assertEqual(first.returncode, 0, first_said)
+                    self.assertIn("noticed through a socket instead", first_said)
+                    with open(self.outside) as f:
+                        self.assertEqual(f.read(), "the player's own file\n")
+
     def test_script_and_trace_files_that_fail_exit_2_naming_the_file(self):
         os.makedirs(self.home)
         cases = [

@@ -144,6 +144,41 @@ TEST(InstanceLockTest, AHomePathTooLongForASocketAddressStillWorks) {
     EXPECT_TRUE(WaitFor(host.raises, 1));
 }
 
+// Something at the lock's name that cannot be locked (as whoever may write the folder leaves it)
+// must not let two copies play on one home: the folder's own socket guards it instead, and a
+// later copy still reaches the first through it.
+TEST(InstanceLockTest, ALockThatCannotBeUsedStillKeepsOneCopy) {
+    struct Blocker {
+        const char* what;
+        void (*make)(const std::string& path);
+    };
+    const Blocker blockers[] = {
+        {"a folder", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a link", [](const std::string& path) { ASSERT_EQ(symlink("/dev/null", path.c_str()), 0); }},
+    };
+    for (const Blocker& blocker : blockers) {
+        TempFolder home;
+        blocker.make(home.File("colvanta.lock"));
+        RaiseCounter host;
+        {
+            InstanceLock first(home.Path());
+            ASSERT_TRUE(first.Acquire()) << blocker.what;
+            EXPECT_NE(first.OpenError(), 0) << blocker.what;
+            EXPECT_TRUE(first.GuardedBySocket()) << blocker.what;
+            ASSERT_TRUE(first.StartListening(host)) << blocker.what;
+            InstanceLock second(home.Path());
+            EXPECT_FALSE(second.Acquire()) << blocker.what;
+            EXPECT_TRUE(second.AnotherCopyRuns()) << blocker.what;
+            EXPECT_TRUE(second.AskOtherCopyToRaise()) << blocker.what;
+            EXPECT_TRUE(WaitFor(host.raises, 1)) << blocker.what;
+        }
+        InstanceLock next(home.Path());
+        EXPECT_TRUE(next.Acquire()) << blocker.what << ": the guard goes with the copy that held it";
+        EXPECT_TRUE(next.GuardedBySocket()) << blocker.what;
+    }
+}
+
 TEST(InstanceLockTest, NoOneToAskIsAFailureNotAHang) {
     TempFolder home;
     InstanceLock alone(home.Path());
