@@ -146,6 +146,9 @@ ScreenImage& Display::Screen() {
 }
 
 void Display::ShowScreen() {
+    if (beforeShow) {
+        beforeShow();  // a failed save is known before the frame: its notice shows on it
+    }
     if (notice != nullptr && notice->HasFailed()) {
         // Drawn over a copy: the picture itself stays what the program made.
         noticed = Screen();

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/gapi.h"
@@ -52,6 +54,9 @@ public:
     void ShowScreen();
     // The notice of a failed save, drawn over what the host is given while it is due (not owned).
     void SetNotice(SaveNotice* saves) { notice = saves; }
+    // Called before each frame goes to the host: whatever the frame shows is saved first, so a
+    // move the player has seen is never lost to a kill.
+    void SetBeforeShow(std::function<void()> hook) { beforeShow = std::move(hook); }
 
     // The frame buffer as GXBeginDraw hands it out, for tests: the whole block and pixel (0, 0).
     std::vector<uint8_t>& FrameBlock() { return block; }
@@ -70,6 +75,7 @@ private:
     // The frame buffer is what shows (since the last EndDraw); the screen image is not made yet.
     bool frameShows = false;
     SaveNotice* notice = nullptr;
+    std::function<void()> beforeShow;
     ScreenImage noticed;  // what the host is given while the notice shows: it may hold on to it
     bool open = false;
     bool suspended = false;

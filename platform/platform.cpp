@@ -94,6 +94,7 @@ Platform::Platform(Host& machine, const PlatformConfig& settings) : host(machine
     dialogs = std::make_unique<DialogManager>(host, *windows, *display, *resources, *trace);
     random = std::make_unique<RandomSource>(config.seed, config.random);
     windows->SetAfterDispatch([this] { FlushRegistry(); });
+    display->SetBeforeShow([this] { FlushRegistry(); });
 }
 
 void Platform::FlushRegistry() {

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <string>
+
 #include "platform/core_test_fixture.h"
+#include "platform/gapi.h"
 #include "platform/random.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -71,6 +75,50 @@ TEST(PlatformTest, TheConfigurationCanGiveTheRandomValues) {
     CoreFixture core({.random = [&next] { return next++; }});
     EXPECT_EQ(Random(), 41u);
     EXPECT_EQ(Random(), 42u);
+}
+
+// A host that, whenever a picture reaches it, notes what the registry file on the disk holds then.
+class DiskAtEachFrame : public Host {
+public:
+    uint64_t Now() override { return 0; }
+    bool WaitEvent(uint64_t, HostEvent&) override { return false; }
+    void Pause(uint32_t) override {}
+    void ShowScreen(const ScreenFrame& frame) override {
+        if (!frame.Empty() && !file.empty()) {
+            onDisk.push_back(TempFolder::Exists(file) ? TempFolder::ReadAll(file) : std::string());
+        }
+    }
+    void PlayWave(const uint8_t*, size_t) override {}
+    void BringToFront() override {}
+    void PostRaise() override {}
+    std::string file;
+    std::vector<std::string> onDisk;
+};
+
+// A frame that shows a move is handed to the host only once the move is on the disk, though the
+// handler that made both has not returned: a kill right after the frame never takes back a move
+// the player saw.
+TEST(PlatformTest, AFrameReachesTheHostOnlyOnceWhatWasWrittenBeforeItIsSaved) {
+    DiskAtEachFrame host;
+    CoreFixture fixture({.host = &host});
+    host.file = fixture.Home() + "/registry.reg";
+    HWND window = fixture.MakeWindow("main");
+    ASSERT_EQ(GXOpenDisplay(window, 0), 1);
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Brenholt\\Colvanta", 0, nullptr, 0, 0, nullptr, &key,
+                              &disposition),
+              ERROR_SUCCESS);
+    for (DWORD row = 1; row <= 2; ++row) {
+        ASSERT_EQ(RegSetValueExW(key, u"Row", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&row), sizeof row),
+                  ERROR_SUCCESS);
+        ASSERT_NE(GXBeginDraw(), nullptr);
+        ASSERT_EQ(GXEndDraw(), 1);
+    }
+    RegCloseKey(key);
+    ASSERT_EQ(host.onDisk.size(), 2u);
+    EXPECT_NE(host.onDisk[0].find("\"Row\"=dword:00000001"), std::string::npos) << host.onDisk[0];
+    EXPECT_NE(host.onDisk[1].find("\"Row\"=dword:00000002"), std::string::npos) << host.onDisk[1];
 }
 
 }  // namespace
