@@ -129,8 +129,16 @@ FILE* _wfopen(const WCHAR* path, const WCHAR* mode) {
     // Files are made as fopen makes them (what the umask leaves of 0666).
     int fd = durableFile::Open(real, kind, update, exclusive, 0666);
     if (fd < 0) {
-        if (kind != 'r' && !(exclusive && errno == EEXIST)) {
-            NoteSaveFailure(real, errno);  // "x" finding the file there is no failure
+        // "x" finding the file there is no failure; nor is something to read that is missing or
+        // no file at all (the game sets that aside). A file that is there but cannot be read is:
+        // what the game would write into it is lost.
+        int why = errno;
+        struct stat status = {};
+        bool lost = kind != 'r' ? !(exclusive && why == EEXIST)
+                                : why != ENOENT && lstat(real.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+        errno = why;
+        if (lost) {
+            NoteSaveFailure(real, why);
         }
         return nullptr;
     }

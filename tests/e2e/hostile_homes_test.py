@@ -135,6 +135,12 @@ class HostileHomesTest(unittest.TestCase):
             with open(self.path("registry.reg")) as f:
                 self.assertNotIn("leaked", f.read())
 
+        def unreadable_scores(uid):
+            with open(self.path("Colvanta.dat"), "w"):
+                pass
+            os.chown(self.path("Colvanta.dat"), uid, uid)
+            os.chmod(self.path("Colvanta.dat"), 0)
+
         shot = f"shot {os.path.join(self.folder, 'shots', 'notice.png')}\nclose\n"
         cases = [
             ("a FIFO at the registry file", fifo("registry.reg"), CLOSE, 0, None, kept_aside_fifo),
@@ -156,6 +162,8 @@ class HostileHomesTest(unittest.TestCase):
             ("another user's home folder", lambda uid: os.chown(self.home, 0 if uid != 0 else NOBODY, 0), CLOSE, 0,
              "belongs to another user", None),
             ("a read-only home folder", lambda uid: os.chmod(self.home, 0o500), shot, 0, "cannot save", notice_shown),
+            ("an unreadable high-score file", unreadable_scores, shot, 0, "cannot save " + self.path("Colvanta.dat"),
+             notice_shown),
         ]
         for player, prefix, uid in self.each_player():
             for name, arrange, script, code, words, check in cases:
@@ -167,8 +175,8 @@ class HostileHomesTest(unittest.TestCase):
                     self.make_home(uid)
                     self.victim(uid)
                     arrange(uid)
-                    if uid == 0 and name == "a read-only home folder":
-                        continue  # the super-user writes into any folder
+                    if uid == 0 and name in ("a read-only home folder", "an unreadable high-score file"):
+                        continue  # the super-user reads and writes any file
                     result, _ = self.run_program(prefix, ["--script", "-"], script)
                     self.assertEqual(result.returncode, code, result.stderr)
                     if words is None:
