@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <bit>
 
-// x86-64 always has SSE2; elsewhere (the browser's WebAssembly) the plain loops below do the work.
+// x86-64 always has SSE2, and the browser's build has it through Emscripten's headers over
+// WebAssembly SIMD; elsewhere the plain loops below do the work.
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define COLVANTA_SSE2 1

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_changes.h"
 #include "platform/host/sdl/sdl_host_module.h"
 #include "platform/host/sdl/x11_desktop.h"
 #include "platform/screen_frame.h"
@@ -74,9 +75,6 @@ private:
     // Brings the texture up to date with the frame: of a 16-bit frame only the rows that changed
     // since the last one, anything else whole.
     void UpdateTexture(const ScreenFrame& frame);
-    // Rows top to top + rows - 1 of the frame compared with the kept copy, which takes them when
-    // they differ; false when they are the same.
-    bool TakeRows(const ScreenFrame& frame, int top, int rows);
     // Converts rows first to first + count - 1 straight into the texture's memory; false when
     // the texture cannot be written.
     bool ConvertIntoTexture(const ScreenFrame& frame, int first, int count);
@@ -88,14 +86,8 @@ private:
     int textureWidth = 0;
     int textureHeight = 0;
     bool hasImage = false;
-    // The 16-bit frame the texture was made from, kept in the frame's own layout (same steps;
-    // pixel (0, 0) at keptOrigin), valid while lastFormat is not None, so that a new frame is
-    // compared with it a row or a band of rows at a time.
-    std::vector<uint16_t> lastFrame;
-    ptrdiff_t keptOrigin = 0;
-    ScreenFrame::Format lastFormat = ScreenFrame::Format::None;
-    ptrdiff_t lastXStep = 0;
-    ptrdiff_t lastYStep = 0;
+    // The rows of each new frame that differ from the one the texture was made from.
+    FrameChanges changes;
     int scale = 1;
     bool fullscreen = false;
     bool managerFullscreen = false;  // the window manager's full screen, not the window's own

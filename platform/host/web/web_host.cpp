@@ -22,8 +22,8 @@ EM_ASYNC_JS(void, PageWaitForEvent, (double ms), {
 EM_ASYNC_JS(void, PageSleep, (double ms), {
     await new Promise((resolve) => setTimeout(resolve, ms));
 });
-EM_JS(void, PageShow, (const uint8_t* rgba, int width, int height), {
-    Module.colvantaHost.show(rgba, width, height);
+EM_JS(void, PageShow, (const uint8_t* rgba, int width, int height, int first, int count), {
+    Module.colvantaHost.show(rgba, width, height, first, count);
 });
 EM_JS(void, PagePlay, (const uint8_t* data, int size), {
     Module.colvantaHost.play(data, size);
@@ -168,9 +168,20 @@ void WebHost::ShowScreen(const ScreenFrame& frame) {
     if (frame.Empty()) {
         return;
     }
-    // One pass, straight into the bytes the canvas takes.
-    ConvertScreenFrame(frame, rgba.data(), ScreenFrame::WIDTH, 0, ScreenFrame::HEIGHT, PictureOrder::Rgba);
-    PageShow(reinterpret_cast<const uint8_t*>(rgba.data()), ScreenFrame::WIDTH, ScreenFrame::HEIGHT);
+    // Only the rows that changed are converted, straight into the bytes the canvas takes, and
+    // put onto it as one stripe from the first to the last of them.
+    int top = ScreenFrame::HEIGHT;
+    int bottom = 0;
+    for (const FrameChanges::Rows& rows : changes.Take(frame)) {
+        ConvertScreenFrame(frame, rgba.data() + static_cast<ptrdiff_t>(rows.first) * ScreenFrame::WIDTH,
+                           ScreenFrame::WIDTH, rows.first, rows.count, PictureOrder::Rgba);
+        top = std::min(top, rows.first);
+        bottom = std::max(bottom, rows.first + rows.count);
+    }
+    if (top < bottom) {
+        PageShow(reinterpret_cast<const uint8_t*>(rgba.data()), ScreenFrame::WIDTH, ScreenFrame::HEIGHT, top,
+                 bottom - top);
+    }
 }
 
 void WebHost::PlayWave(const uint8_t* data, size_t size) {

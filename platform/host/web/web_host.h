@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_changes.h"
 #include "platform/host/host.h"
 
 // The home folder in the browser's file system, which the page keeps in IndexedDB.
@@ -76,6 +77,7 @@ private:
     PageState shown;
     std::deque<HostEvent> pending;
     std::vector<uint32_t> rgba;  // the last frame as the canvas takes it: the bytes R, G, B, A per pixel
+    FrameChanges changes;        // which rows of a new frame differ from the last
 };
 
 std::unique_ptr<Host> CreateWebHost();

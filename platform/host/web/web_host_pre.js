@@ -283,7 +283,10 @@ Module.colvantaHost = (function () {
         });
     }
 
-    function show(pointer, width, height) {
+    // Puts rows first to first + count - 1 of the picture at pointer onto the canvas. The picture's
+    // view over the program's memory is made again only when that memory moves (it grew).
+    let picture = null;
+    function show(pointer, width, height, first, count) {
         if (!canvasContext) {
             const canvas = document.getElementById('screen');
             canvasContext = canvas && canvas.getContext('2d', {alpha: false});
@@ -291,8 +294,11 @@ Module.colvantaHost = (function () {
                 return;
             }
         }
-        const pixels = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
-        canvasContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+        if (!picture || picture.pointer !== pointer || picture.pixels.buffer !== HEAPU8.buffer) {
+            const pixels = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
+            picture = {pointer, pixels, image: new ImageData(pixels, width, height)};
+        }
+        canvasContext.putImageData(picture.image, 0, 0, 0, first, width, count);
         counts.frames++;
         if (counts.frames === 1 && host.onFirstFrame) {
             host.onFirstFrame();
