@@ -67,7 +67,7 @@ def icon_set():
 
 # The icon theme sizes the package installs; each is drawn at its own size from the same shapes as
 # icon 101, so edges stay sharp instead of being scaled up from 32 pixels.
-DESKTOP_ICON_SIZES = (16, 32, 48, 64, 128, 256)
+DESKTOP_ICON_SIZES = (16, 32, 48, 64, 128, 256, 512)
 
 
 def desktop_icon_name(size):

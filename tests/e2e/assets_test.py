@@ -39,7 +39,7 @@ WAVES = {135: (8, 2770, 681), 137: (8, 6668, 1656), 138: (8, 2452, 602), 140: (8
 NEAR_KEY = {113: {(3, 12): (0xF8, 0x39, 0xC6)}}
 
 # The program icon as PNG at each size of the desktop icon theme.
-DESKTOP_ICON_SIZES = (16, 32, 48, 64, 128, 256)
+DESKTOP_ICON_SIZES = (16, 32, 48, 64, 128, 256, 512)
 # Menu pictures: cursor offset from the picture corner and number of lines.
 MENUS = {127: ((5, 3), 6), 128: ((5, 3), 7), 129: ((3, 3), 6), 147: ((5, 3), 6), 148: ((5, 3), 2)}
 LINE_STEP = 20

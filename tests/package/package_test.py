@@ -24,8 +24,8 @@ import unittest
 ARGS = None
 SKIPPED = 77
 PACKAGE_TOOLS = ("dpkg-buildpackage", "dh", "lintian", "desktop-file-validate", "appstreamcli")
-ICON_SIZES = (16, 32, 48, 64, 128, 256)
-METAINFO = "usr/share/metainfo/example.colvanta.colvanta.metainfo.xml"
+ICON_SIZES = (16, 32, 48, 64, 128, 256, 512)
+METAINFO = "usr/share/metainfo/org.example.colvanta.metainfo.xml"
 
 
 def multiarch():
@@ -235,13 +235,18 @@ class PackageTest(unittest.TestCase):
         self.assertLessEqual({"Game", "LogicGame"}, set(categories))
         self.assertIn("Icon=colvanta", lines)
         metainfo = os.path.join(self.root, METAINFO)
-        done = run(["appstreamcli", "validate", "--no-net", metainfo])
+        done = run(["appstreamcli", "validate", "--pedantic", "--no-net", metainfo])
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        # Clean even of the pedantic notes: every line the validator writes is a finding but its
+        # last, which says it succeeded.
+        self.assertEqual(done.stdout.strip().splitlines()[:-1], [], done.stdout)
         with open(metainfo) as f:
             text = f.read()
-        for pattern in (r"<id>example\.colvanta\.colvanta</id>", r"<name>Colvanta</name>", r"<summary>[^<]+</summary>",
+        for pattern in (r"<id>org\.example\.colvanta</id>", r"<name>Colvanta</name>", r"<summary>[^<]+</summary>",
                         r"<description>\s*<p>", r'<launchable type="desktop-id">colvanta\.desktop</launchable>',
-                        r'<content_rating type="oars-1\.1"\s*/>', r"<screenshot[^>]*>\s*<caption>[^<]+</caption>"):
+                        r'<content_rating type="oars-1\.1"\s*/>', r"<screenshot[^>]*>\s*<caption>[^<]+</caption>",
+                        r"<supports>(\s*<control>(pointing|keyboard|gamepad)</control>){3}\s*</supports>",
+                        r'<release version="%s" date="[-0-9]+">\s*<description>\s*<p>' % re.escape(self.field("Version"))):
             with self.subTest(pattern=pattern):
                 self.assertRegex(text, pattern)
 
