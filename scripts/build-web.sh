@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version into DIR/site (default DIR: build-web) with Debian's Emscripten.
 #   scripts/build-web.sh [--if-available] [DIR]
-# --if-available: without Emscripten, say so and exit 77 (a test that is skipped) instead of 1.
+# --if-available: without Emscripten, say so and exit 77 (a test that is skipped) instead of 1;
+# not on CI (CI=true), where a skipped build would pass a step that built nothing.
 # FreeType, which the platform draws dialog text with, is compiled for the browser from Debian's
 # own source package (the same version and patches as the desktop's), once, into DIR/deps.
 # Nothing is downloaded but that package, through apt.
@@ -9,7 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 missing_exit=1
 if [ "${1:-}" = --if-available ]; then
-  missing_exit=77
+  if [ "${CI:-}" != true ]; then
+    missing_exit=77
+  fi
   shift
 fi
 dir=${1:-build-web}

@@ -14,7 +14,13 @@ const os = require('node:os');
 const path = require('node:path');
 const test = require('node:test');
 
-const SKIP = 77;
+// A test that cannot run is skipped (ctest's 77), except on CI (CI=true), where a skip would pass a
+// step that tested nothing: there it fails.
+const ON_CI = process.env.CI === 'true';
+function skip(why) {
+    console.log((ON_CI ? 'FAIL (CI=true: nothing may be skipped): ' : 'SKIP: ') + why);
+    process.exit(ON_CI ? 1 : 77);
+}
 const SEED = '7';
 const SCREEN_WIDTH = 176;
 const SCREEN_HEIGHT = 220;
@@ -54,18 +60,15 @@ try {
     playwright = require('playwright-core');
     PNG = require('pngjs').PNG;
 } catch (error) {
-    console.log('SKIP: playwright-core is not installed (npm ci in tests/web; ./setup.sh test does it)');
-    process.exit(SKIP);
+    skip('playwright-core is not installed (npm ci in tests/web; ./setup.sh test does it)');
 }
 const chromiumPath = findChromium();
 if (!chromiumPath) {
-    console.log('SKIP: no chromium on PATH (apt-get install chromium; ./setup.sh test does it)');
-    process.exit(SKIP);
+    skip('no chromium on PATH (apt-get install chromium; ./setup.sh test does it)');
 }
 if (!fs.existsSync(path.join(site, 'colvanta.wasm'))) {
     // The build before this test was skipped for want of Emscripten, or failed and said so.
-    console.log('SKIP: no built site in ' + site);
-    process.exit(SKIP);
+    skip('no built site in ' + site);
 }
 
 const {startServer} = require('../../scripts/site_server.js');
