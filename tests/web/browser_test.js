@@ -464,6 +464,70 @@ test('on a phone: the keypad by touch, a whole game, held keys and taps on the s
     await context.close();
 });
 
+// The page's stored home, read or changed from the page itself.
+function storedHome(page, change) {
+    return page.evaluate((change) => new Promise((resolve, reject) => {
+        const request = indexedDB.open('colvanta', 1);
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+            const database = request.result;
+            const transaction = database.transaction('home', change ? 'readwrite' : 'readonly');
+            const objects = transaction.objectStore('home');
+            if (change) {
+                objects.put(typeof change.value === 'string' ? new TextEncoder().encode(change.value) : change.value,
+                            change.key);
+            }
+            const keys = objects.getAllKeys();
+            const values = objects.getAll();
+            transaction.oncomplete = () => {
+                database.close();
+                const home = {};
+                keys.result.forEach((key, i) => {
+                    home[JSON.stringify(key)] = ArrayBuffer.isView(values.result[i]) ?
+                        new TextDecoder().decode(values.result[i]) : values.result[i];
+                });
+                resolve(home);
+            };
+            transaction.onerror = () => reject(transaction.error);
+        };
+    }), change);
+}
+
+test('a stored entry that cannot be a file is set aside; the saved game loads and saving goes on', async () => {
+    const strays = [
+        ['an empty key', '', 'x', '"stray.bad-1"'],
+        ['a dot', '.', 'x', '"stray.bad-1"'],
+        ['a path', 'sub/x', 'x', '"stray.bad-1"'],
+        ['a number as a value', 'notes.txt', 5, '"notes.txt.bad-1"'],
+        ['a number as a key', 7, 'x', '"stray.bad-1"'],
+    ];
+    for (const [what, key, value, aside] of strays) {
+        const home = fs.mkdtempSync(path.join(scratch, 'home-'));
+        const context = await browser.newContext();
+        const page = await openPage(context);
+        await start(page, server.base);
+        await playAndCompare(page, [...START_EASY, ...WRONG_ROW], 'keys', home);
+        await written(page);
+        const before = await storedHome(page, {key, value});
+        await page.clock.resume();
+        await page.reload();
+        await loaded(page);
+        await stopClock(page);
+        // Resumed where it was (the same screens as the headless program on its home), and saved.
+        await playAndCompare(page, ['key DOWN', 'key ACTION', ...WRONG_ROW], 'keys', home);
+        await written(page);
+        const after = await storedHome(page);
+        assert.notEqual(after['"registry.reg"'], before['"registry.reg"'], what + ': the next move was saved');
+        assert.ok(!(JSON.stringify(key) in after), what + ': ' + Object.keys(after));
+        assert.ok(aside in after, what + ': ' + Object.keys(after));
+        const notice = await page.locator('#notice').textContent();
+        assert.match(notice, /set aside/, what);
+        assert.ok(notice.includes(JSON.stringify(key)), what + ': ' + notice);
+        assertNoProblems(page);
+        await context.close();
+    }
+});
+
 test('storage that is refused or full leaves the game playable and says so once', async () => {
     const cases = {
         'refused': () => {

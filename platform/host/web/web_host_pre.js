@@ -119,12 +119,80 @@ Module.colvantaHost = (function () {
             ]);
             const names = both[0];
             const contents = both[1];
-            names.forEach((name, i) => FS.writeFile(HOME + '/' + name, new Uint8Array(contents[i]), {mode: 0o600}));
+            const strays = [];
+            names.forEach((name, i) => {
+                if (!isFileName(name) || !isBytes(contents[i]) || !loadFile(name, contents[i])) {
+                    strays.push(i);
+                }
+            });
+            if (strays.length > 0) {
+                await setAside(strays.map((i) => names[i]), strays.map((i) => contents[i]), names);
+            }
             stored = homeFiles();
         } catch (error) {
             database = null;
             storageRefused();
         }
+    }
+
+    // What can be a file of the home folder: a plain name, and bytes.
+    function isFileName(name) {
+        return typeof name === 'string' && name !== '' && name !== '.' && name !== '..' && !/[/\0]/.test(name);
+    }
+
+    function isBytes(value) {
+        return value instanceof ArrayBuffer || ArrayBuffer.isView(value);
+    }
+
+    function asBytes(value) {
+        return value instanceof ArrayBuffer ? new Uint8Array(value) :
+            new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+    }
+
+    function loadFile(name, bytes) {
+        try {
+            FS.writeFile(HOME + '/' + name, asBytes(bytes), {mode: 0o600});
+            return true;
+        } catch (error) {
+            return false;
+        }
+    }
+
+    // An entry that cannot be a file (another page's, or damaged) is kept as the desktop keeps a
+    // damaged file: moved to NAME.bad-N (stray.bad-N when its key is no file name), as its bytes
+    // or its text, and loaded as that file; the rest of the home loads and is saved as ever.
+    async function setAside(keys, values, taken) {
+        const used = new Set(taken.filter((name) => typeof name === 'string'));
+        const moved = [];
+        try {
+            const transaction = database.transaction(STORE, 'readwrite');
+            const objects = transaction.objectStore(STORE);
+            keys.forEach((key, i) => {
+                const base = isFileName(key) ? key : 'stray';
+                let name;
+                for (let n = 1; used.has(name = base + '.bad-' + n); n++) {
+                }
+                used.add(name);
+                const value = values[i];
+                const bytes = isBytes(value) ? asBytes(value).slice() :
+                    new TextEncoder().encode(typeof value === 'string' ? value : String(JSON.stringify(value)));
+                objects.put(bytes, name);
+                objects.delete(key);
+                loadFile(name, bytes);
+                moved.push(JSON.stringify(key) + ' as ' + name);
+            });
+            await new Promise((resolve, reject) => {
+                transaction.oncomplete = resolve;
+                transaction.onabort = transaction.onerror = () => reject(transaction.error);
+            });
+        } catch (error) {
+            // Left where they are, and skipped again at the next load: the rest still loads and saves.
+            notice('Some of what this browser kept for the game could not be a file (' +
+                   keys.map((key) => JSON.stringify(key)).join(', ') + '): it was skipped and the rest of your games loaded.');
+            return;
+        }
+        notice('Some of what this browser kept for the game could not be a file (' + moved.join(', ') +
+               '): it was set aside and the rest of your games loaded.');
     }
 
     // Writes what changed in the home folder since the last write, all files in one transaction,
