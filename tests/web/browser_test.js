@@ -135,6 +135,14 @@ test.after(async () => {
     }
 });
 
+// A server of the test's own, stopped when the test ends however it ends: one left listening
+// after a failed check keeps the runner from ever exiting.
+async function ownServer(t) {
+    const own = await startServer(site);
+    t.after(() => own.stop());
+    return own;
+}
+
 // A page that records every console error and uncaught exception.
 async function openPage(context) {
     const page = await context.newPage();
@@ -617,9 +625,9 @@ function checkManifest() {
     assert.deepEqual(Object.keys(forms).sort(), ['narrow', 'wide']);
 }
 
-test('a second visit plays offline, and the first stays within its size, each file sent once', async () => {
+test('a second visit plays offline, and the first stays within its size, each file sent once', async (t) => {
     const expected = headlessShots(['shot title']);
-    const own = await startServer(site);
+    const own = await ownServer(t);
     const context = await browser.newContext();
     const page = await openPage(context);
     await page.goto(own.base + '/?seed=' + SEED);
@@ -1034,8 +1042,8 @@ test('the sound output is suspended while nothing plays, and every sound is hear
     await context.close();
 });
 
-test('a name in another script fetches the whole font once, and shows as the headless program shows it', async () => {
-    const own = await startServer(site);
+test('a name in another script fetches the whole font once, and shows as the headless program shows it', async (t) => {
+    const own = await ownServer(t);
     const context = await browser.newContext();
     const page = await openPage(context);
     await start(page, own.base);
