@@ -14,15 +14,15 @@
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "store/high_score_table.h"
+#include "tests/support/quiet_host.h"
 
 namespace {
 
 // A host that runs the measurement the first time the program waits (the dialog is open and
 // painted by then), then closes the program.
-class MeasuringHost : public Host {
+class MeasuringHost : public QuietHost {
 public:
     explicit MeasuringHost(std::function<void()> measurement) : measure(std::move(measurement)) {}
-    uint64_t Now() override { return 0; }
     bool WaitEvent(uint64_t, HostEvent& event) override {
         if (measure) {
             auto once = std::move(measure);
@@ -32,11 +32,6 @@ public:
         event.kind = HostEvent::Kind::Close;
         return true;
     }
-    void Pause(uint32_t) override {}
-    void ShowScreen(const ScreenFrame&) override {}
-    void PlayWave(const uint8_t*, size_t) override {}
-    void BringToFront() override {}
-    void PostRaise() override {}
 
 private:
     std::function<void()> measure;

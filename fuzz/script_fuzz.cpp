@@ -34,25 +34,47 @@ bool OnScreen(int x, int y) {
     return x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT;
 }
 
+// What the host should hand out next: one event, or a drag's moves. The moves are checked for what
+// they must be rather than worked out again here: `moves` of them, each one pixel on along the
+// longer side of the drag, within a pixel of the straight line, the last at its end.
+struct Expected {
+    HostEvent event;
+    int moves = 0;
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+};
+
+struct ExpectedEvents {
+    std::deque<Expected> queue;
+    size_t events = 0;  // the events the queue stands for
+
+    void Push(const HostEvent& event) {
+        queue.push_back(Expected{event});
+        ++events;
+    }
+};
+
 // The events a command stands for, as the host should hand them out; false once there are more
 // than this run follows.
-bool Expect(const ScriptCommand& command, std::deque<HostEvent>& events) {
+bool Expect(const ScriptCommand& command, ExpectedEvents& events) {
     HostEvent event;
     switch (command.kind) {
         case ScriptCommand::Kind::Key:
-            for (int i = 0; i < command.count && events.size() < MOST_EVENTS; ++i) {
+            for (int i = 0; i < command.count && events.events < MOST_EVENTS; ++i) {
                 event.key = command.key;
                 event.kind = HostEvent::Kind::KeyDown;
-                events.push_back(event);
+                events.Push(event);
                 event.kind = HostEvent::Kind::KeyUp;
-                events.push_back(event);
+                events.Push(event);
             }
             break;
         case ScriptCommand::Kind::Type:
             for (char16_t unit : command.text) {
                 event.kind = HostEvent::Kind::Char;
                 event.ch = unit;
-                events.push_back(event);
+                events.Push(event);
             }
             break;
         case ScriptCommand::Kind::FocusOut:
@@ -61,30 +83,52 @@ bool Expect(const ScriptCommand& command, std::deque<HostEvent>& events) {
             event.kind = command.kind == ScriptCommand::Kind::FocusOut  ? HostEvent::Kind::FocusOut
                          : command.kind == ScriptCommand::Kind::FocusIn ? HostEvent::Kind::FocusIn
                                                                         : HostEvent::Kind::Close;
-            events.push_back(event);
+            events.Push(event);
             break;
         case ScriptCommand::Kind::Tap:
-            events.push_back(HostEvent::Pointer(HostEvent::Kind::PointerDown, command.x0, command.y0));
-            events.push_back(HostEvent::Pointer(HostEvent::Kind::PointerUp, command.x0, command.y0));
+            events.Push(HostEvent::Pointer(HostEvent::Kind::PointerDown, command.x0, command.y0));
+            events.Push(HostEvent::Pointer(HostEvent::Kind::PointerUp, command.x0, command.y0));
             break;
         case ScriptCommand::Kind::Drag: {
             // A move at every pixel of the longer side, on the straight line between the points.
-            events.push_back(HostEvent::Pointer(HostEvent::Kind::PointerDown, command.x0, command.y0));
-            const int dx = command.x1 - command.x0;
-            const int dy = command.y1 - command.y0;
-            const int steps = std::max(std::abs(dx), std::abs(dy));
-            for (int step = 1; step <= steps; ++step) {
-                events.push_back(HostEvent::Pointer(HostEvent::Kind::PointerMove, command.x0 + dx * step / steps,
-                                                    command.y0 + dy * step / steps));
+            events.Push(HostEvent::Pointer(HostEvent::Kind::PointerDown, command.x0, command.y0));
+            Expected moves;
+            moves.moves = std::max(std::abs(command.x1 - command.x0), std::abs(command.y1 - command.y0));
+            moves.x0 = command.x0;
+            moves.y0 = command.y0;
+            moves.x1 = command.x1;
+            moves.y1 = command.y1;
+            if (moves.moves > 0) {
+                events.queue.push_back(moves);
+                events.events += static_cast<size_t>(moves.moves);
             }
-            events.push_back(HostEvent::Pointer(HostEvent::Kind::PointerUp, command.x1, command.y1));
+            events.Push(HostEvent::Pointer(HostEvent::Kind::PointerUp, command.x1, command.y1));
             break;
         }
         case ScriptCommand::Kind::Wait:
         case ScriptCommand::Kind::Shot:
             break;
     }
-    return events.size() < MOST_EVENTS;
+    return events.events < MOST_EVENTS;
+}
+
+// One move of a drag from (x0, y0) to (x1, y1): the one after (x, y), which is where the last move
+// (or the press) was; `step` counts the moves from 1.
+void CheckDragMove(const Expected& drag, int step, int x, int y, const HostEvent& event) {
+    const int dx = drag.x1 - drag.x0;
+    const int dy = drag.y1 - drag.y0;
+    const bool alongX = std::abs(dx) >= std::abs(dy);
+    const int along = alongX ? event.x - drag.x0 : event.y - drag.y0;
+    const int across = alongX ? event.y - y : event.x - x;
+    // Twice the distance from the line, times the longer side's length: at most one pixel.
+    const long long offLine =
+        std::llabs(static_cast<long long>(event.x - drag.x0) * dy - static_cast<long long>(event.y - drag.y0) * dx);
+    if (event.kind != HostEvent::Kind::PointerMove || std::abs(along) != step || std::abs(across) > 1 ||
+        offLine > drag.moves || !OnScreen(event.x, event.y) ||
+        (step == drag.moves && (event.x != drag.x1 || event.y != drag.y1))) {
+        Fail("a drag's move is not the next pixel on its line",
+             std::to_string(event.x) + " " + std::to_string(event.y));
+    }
 }
 
 void CheckCommand(const ScriptCommand& command, const std::string& line) {
@@ -120,7 +164,7 @@ void CheckCommand(const ScriptCommand& command, const std::string& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::deque<HostEvent> expected;
+    ExpectedEvents expected;
     bool refused = false;
     bool shoots = false;
     bool followed = true;  // every event of the script is in `expected`
@@ -168,19 +212,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     std::unique_ptr<HeadlessHost> host = HeadlessHost::FromText(text);
-    while (!expected.empty()) {
+    int dragStep = 0;  // the moves of the drag in front already handed out
+    int lastX = 0;
+    int lastY = 0;
+    while (!expected.queue.empty()) {
         HostEvent event;
         if (!host->WaitEvent(HOST_NO_DEADLINE, event)) {
             Fail("the host stopped on a wait with no deadline", text.substr(0, 80));
         }
-        if (event.kind != HostEvent::Kind::Raise && event.kind != HostEvent::Kind::Expose) {
-            const HostEvent& want = expected.front();
-            if (event.kind != want.kind || event.key != want.key || event.ch != want.ch || event.x != want.x ||
-                event.y != want.y) {
-                Fail("the host handed out another event than the script asked for", text.substr(0, 80));
-            }
-            expected.pop_front();
+        if (event.kind == HostEvent::Kind::Raise || event.kind == HostEvent::Kind::Expose) {
+            continue;
         }
+        const Expected& want = expected.queue.front();
+        if (want.moves > 0) {
+            CheckDragMove(want, ++dragStep, lastX, lastY, event);
+            lastX = event.x;
+            lastY = event.y;
+            if (dragStep == want.moves) {
+                dragStep = 0;
+                expected.queue.pop_front();
+            }
+            continue;
+        }
+        const HostEvent& one = want.event;
+        if (event.kind != one.kind || event.key != one.key || event.ch != one.ch || event.x != one.x ||
+            event.y != one.y) {
+            Fail("the host handed out another event than the script asked for", text.substr(0, 80));
+        }
+        lastX = event.x;
+        lastY = event.y;
+        expected.queue.pop_front();
     }
     if (followed) {
         // Every command is done: the script's end (or its bad line) closes the program.

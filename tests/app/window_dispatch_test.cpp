@@ -11,6 +11,7 @@
 #include "app/surfaces.h"
 #include "game/game.h"
 #include "game/identifiers.h"
+#include "game/palette.h"
 #include "menu/list_cursor.h"
 #include "menu/menu_screen.h"
 #include "platform/platform.h"
@@ -117,6 +118,32 @@ TEST_F(WindowDispatchTest, EverySwitchKeepsTheScreenTheKeysAndTheTimersInStep) {
         EXPECT_EQ(inGame, step.inGame) << step.what;
         EXPECT_EQ(platform.GetDisplay().HoldsInput(), step.inGame != 0) << step.what;
         EXPECT_EQ(timers.Count() != 0, step.timers) << step.what;
+    }
+}
+
+// The memo digits on the game screen: 2 marks the colour under the palette cursor white, 5 with
+// a cross, 8 black; the same digit again takes its mark off, another replaces it, and 0 clears
+// every colour's mark. Only the tap-versus-key comparison would notice two of them swapped.
+TEST_F(WindowDispatchTest, DigitsTwoFiveAndEightMarkTheSelectedColour) {
+    SendMessageW(mainWindow, IDM_LEVEL_0, 0, 0);
+    Pump();
+    ASSERT_EQ(inGame, 1);
+    const struct {
+        UINT key;
+        int32_t first;   // the mark of the colour the cursor starts on
+        int32_t second;  // the mark of the colour below it
+    } steps[] = {
+        {'2', MARK_WHITE, MARK_NONE},  {'5', MARK_CROSS, MARK_NONE}, {'8', MARK_BLACK, MARK_NONE},
+        {'8', MARK_NONE, MARK_NONE},   {'5', MARK_CROSS, MARK_NONE}, {VK_DOWN, MARK_CROSS, MARK_NONE},
+        {'2', MARK_CROSS, MARK_WHITE}, {'2', MARK_CROSS, MARK_NONE}, {'8', MARK_CROSS, MARK_BLACK},
+        {'0', MARK_NONE, MARK_NONE},
+    };
+    const int32_t first = game.paletteCursor->index;
+    for (const auto& step : steps) {
+        Press(step.key);
+        const int32_t second = first == 0 ? game.paletteCursor->count - 1 : first - 1;
+        EXPECT_EQ(game.palette->marks[first], step.first) << "after " << step.key;
+        EXPECT_EQ(game.palette->marks[second], step.second) << "after " << step.key;
     }
 }
 

@@ -15,18 +15,13 @@
 #include <thread>
 
 #include "platform/core_test_fixture.h"
+#include "support/quiet_host.h"
 
 namespace {
 
 // A host that only counts the raise requests it is handed (from the listener's thread).
-class RaiseCounter : public Host {
+class RaiseCounter : public QuietHost {
 public:
-    uint64_t Now() override { return 0; }
-    bool WaitEvent(uint64_t, HostEvent&) override { return false; }
-    void Pause(uint32_t) override {}
-    void ShowScreen(const ScreenFrame&) override {}
-    void PlayWave(const uint8_t*, size_t) override {}
-    void BringToFront() override {}
     void PostRaise() override { ++raises; }
     std::atomic<int> raises{0};
 };

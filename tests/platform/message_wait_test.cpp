@@ -6,12 +6,13 @@
 
 #include "platform/core_test_fixture.h"
 #include "platform/timer.h"
+#include "support/quiet_host.h"
 
 namespace {
 
 // A host that hands out a fixed list of events and writes down every deadline it is asked to
 // wait for; a wait with nothing left moves its clock to the deadline, or ends with a close.
-class ListHost : public Host {
+class ListHost : public QuietHost {
 public:
     explicit ListHost(std::deque<HostEvent> list) : events(std::move(list)) {}
     uint64_t Now() override { return now; }
@@ -31,9 +32,6 @@ public:
     }
     void Pause(uint32_t ms) override { now += ms; }
     void ShowScreen(const ScreenFrame&) override { ++shown; }
-    void PlayWave(const uint8_t*, size_t) override {}
-    void BringToFront() override {}
-    void PostRaise() override {}
 
     std::deque<HostEvent> events;
     std::vector<uint64_t> deadlines;

@@ -8,6 +8,7 @@
 #include "platform/gapi.h"
 #include "platform/random.h"
 #include "platform/registry.h"
+#include "support/quiet_host.h"
 
 namespace {
 
@@ -78,19 +79,13 @@ TEST(PlatformTest, TheConfigurationCanGiveTheRandomValues) {
 }
 
 // A host that, whenever a picture reaches it, notes what the registry file on the disk holds then.
-class DiskAtEachFrame : public Host {
+class DiskAtEachFrame : public QuietHost {
 public:
-    uint64_t Now() override { return 0; }
-    bool WaitEvent(uint64_t, HostEvent&) override { return false; }
-    void Pause(uint32_t) override {}
     void ShowScreen(const ScreenFrame& frame) override {
         if (!frame.Empty() && !file.empty()) {
             onDisk.push_back(TempFolder::Exists(file) ? TempFolder::ReadAll(file) : std::string());
         }
     }
-    void PlayWave(const uint8_t*, size_t) override {}
-    void BringToFront() override {}
-    void PostRaise() override {}
     std::string file;
     std::vector<std::string> onDisk;
 };

@@ -8,22 +8,17 @@
 
 #include "platform/speech.h"
 #include "support/platform_fixture.h"
+#include "support/quiet_host.h"
 
 namespace {
 
 // A host that keeps every sentence it is asked to say, with its urgency.
-class VoiceHost : public Host {
+class VoiceHost : public QuietHost {
 public:
-    uint64_t Now() override { return 0; }
     bool WaitEvent(uint64_t /*deadline*/, HostEvent& event) override {
         event.kind = HostEvent::Kind::Close;
         return true;
     }
-    void Pause(uint32_t /*ms*/) override {}
-    void ShowScreen(const ScreenFrame& /*frame*/) override {}
-    void PlayWave(const uint8_t* /*data*/, size_t /*size*/) override {}
-    void BringToFront() override {}
-    void PostRaise() override {}
     void Speak(const std::string& text, SpeechUrgency urgency) override { said.emplace_back(text, urgency); }
 
     std::vector<std::pair<std::string, SpeechUrgency>> said;

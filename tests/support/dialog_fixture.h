@@ -21,8 +21,9 @@
 #include "platform/platform.h"
 #include "platform/screen_image.h"
 #include "support/platform_fixture.h"
+#include "support/quiet_host.h"
 
-class StepHost : public Host {
+class StepHost : public QuietHost {
 public:
     StepHost() : screen(ScreenImage::WIDTH * ScreenImage::HEIGHT, 0) {}
 
@@ -94,10 +95,7 @@ public:
             ++shown;
         }
     }
-    void PlayWave(const uint8_t*, size_t) override {}
     void TextInput(bool on) override { textInput.push_back(on); }
-    void BringToFront() override {}
-    void PostRaise() override {}
 
     uint32_t Pixel(int x, int y) const { return screen[static_cast<size_t>(y) * ScreenImage::WIDTH + x]; }
     // Pixels inside rect (screen coordinates) that differ from colour.
