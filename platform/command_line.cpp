@@ -165,6 +165,8 @@ const char* HelpText() {
            "  --display MODE          565 (default), 555, rotated or 8bpp\n"
            "  --scale N               window size as a whole multiple of 176 x 220\n"
            "  --fullscreen            start full screen (F11 toggles)\n"
+           "                          without --scale or --fullscreen the window opens as it\n"
+           "                          last closed (settings.ini in the home folder)\n"
            "  --mute                  open no audio device\n"
            "  --headless              no window, a virtual clock; runs --script and exits\n"
            "  --script FILE           script commands, one a line ('-': standard input)\n"
