@@ -259,6 +259,9 @@ int main(int argc, char** argv) {
         platform.GetTrace().Line("exit %d", code);
         traceError = platform.GetTrace().WriteError();
         signals.StopWatching();
+        // Everything is saved and said: a signal while the host lets go of the desktop (which may
+        // not answer) ends the process at once instead of being kept for a close that is done.
+        signals.Uninstall();
     }
     instance.StopListening();
     host.reset();

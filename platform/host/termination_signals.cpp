@@ -61,8 +61,12 @@ void TerminationSignals::StopWatching() {
     }
 }
 
-TerminationSignals::~TerminationSignals() {
-    StopWatching();
+void TerminationSignals::Uninstall() {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
+}
+
+TerminationSignals::~TerminationSignals() {
+    StopWatching();
+    Uninstall();
 }

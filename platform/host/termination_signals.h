@@ -18,6 +18,8 @@ public:
     // Calls onSignal on the watcher thread for every signal, until StopWatching.
     void Watch(std::function<void()> onSignal);
     void StopWatching();
+    // Puts the default handlers back: a signal then ends the process at once.
+    void Uninstall();
 
 private:
     std::thread watcher;

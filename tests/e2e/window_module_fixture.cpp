@@ -2,7 +2,9 @@
 // with a clear line instead of running it: another interface version, the same version with
 // another layout or from other sources, no table at all, and a table whose code needs a symbol
 // nothing defines. One more is a whole module whose constructor leaves a mark, to show whether the
-// program ran any of a module it should have refused.
+// program ran any of a module it should have refused. And one that is accepted: a host that
+// closes at once and then never finishes cleaning up, as a desktop that does not answer can make
+// a real one do.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,6 +27,32 @@ std::unique_ptr<Host> CreateNothing(const SdlHostOptions&, std::string& error) {
     return nullptr;
 }
 
+#if defined(FIXTURE_STUCK_CLEAN_UP)
+// Hands out a close, and hangs when it is destroyed.
+class StuckHost : public Host {
+public:
+    ~StuckHost() override {
+        for (;;) {
+            pause();
+        }
+    }
+    uint64_t Now() override { return 0; }
+    bool WaitEvent(uint64_t /*deadline*/, HostEvent& event) override {
+        event.kind = HostEvent::Kind::Close;
+        return true;
+    }
+    void Pause(uint32_t /*ms*/) override {}
+    void ShowScreen(const ScreenFrame& /*frame*/) override {}
+    void PlayWave(const uint8_t* /*data*/, size_t /*size*/) override {}
+    void BringToFront() override {}
+    void PostRaise() override {}
+};
+
+std::unique_ptr<Host> CreateStuck(const SdlHostOptions&, std::string&) {
+    return std::make_unique<StuckHost>();
+}
+#endif
+
 constexpr SdlHostModule Faulty(SdlHostModule table) {
     table.create = CreateNothing;
 #if defined(FIXTURE_OTHER_VERSION)
@@ -35,6 +63,8 @@ constexpr SdlHostModule Faulty(SdlHostModule table) {
     table.interfaceDigest ^= 1;  // every size the same, as after a new virtual function in Host
 #elif defined(FIXTURE_UNRESOLVED)
     table.create = CreateFromNowhere;
+#elif defined(FIXTURE_STUCK_CLEAN_UP)
+    table.create = CreateStuck;
 #endif
     return table;
 }

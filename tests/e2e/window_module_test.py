@@ -21,6 +21,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
@@ -115,6 +116,32 @@ class WindowModuleTest(unittest.TestCase):
                 self.assertEqual(len(lines), 1, said)
                 self.assertTrue(lines[0].startswith("colvanta: "), said)
                 self.assertIn(expected, lines[0])
+
+    def test_a_termination_signal_ends_a_host_stuck_cleaning_up(self):
+        # The game has closed and saved and said exit 0; the host then never finishes cleaning up
+        # (a desktop that does not answer). A signal must still end the process, or every later
+        # start would wait on its lock.
+        program = self.program_copy("stuck", module=os.path.join(MODULES, "window_module_stuck_clean_up.so"))
+        trace = self.path("stuck-trace.txt")
+        process = subprocess.Popen([program, "--home", self.path("home"), "--trace", trace], env=without_display(),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        try:
+            for _ in range(600):
+                if os.path.exists(trace) and any(line.split()[1:] == ["exit", "0"] for line in open(trace)):
+                    break
+                time.sleep(0.05)
+            else:
+                self.fail("the program did not close: %s" % open(trace).read())
+            process.terminate()
+            try:
+                process.wait(30)
+            except subprocess.TimeoutExpired:
+                self.fail("SIGTERM did not end a program whose host was stuck cleaning up")
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            process.stderr.close()
 
     def real_module(self):
         with open(os.path.join(os.path.dirname(BINARY), MODULE_FILE), "rb") as f:
