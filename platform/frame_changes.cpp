@@ -42,6 +42,25 @@ int FirstChangedRun(const uint16_t* frame, const uint16_t* kept, ptrdiff_t start
         return runs;
     }
 #endif
+#if defined(__SSE2__) && defined(__wasm__)
+    // The browser's memcmp goes byte by byte: whole rows are compared sixteen bytes at a time.
+    if constexpr (FixedLength == 0) {
+        if (bytes % sizeof(__m128i) == 0) {
+            for (int i = 0; i < runs; ++i) {
+                const auto* a = reinterpret_cast<const __m128i*>(frame + start + i * step);
+                const auto* b = reinterpret_cast<const __m128i*>(kept + start + i * step);
+                __m128i differ = _mm_setzero_si128();
+                for (size_t j = 0; j < bytes / sizeof(__m128i); ++j) {
+                    differ = _mm_or_si128(differ, _mm_xor_si128(_mm_loadu_si128(a + j), _mm_loadu_si128(b + j)));
+                }
+                if (_mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) != 0xFFFF) {
+                    return i;
+                }
+            }
+            return runs;
+        }
+    }
+#endif
     int first = 0;
     while (first < runs && std::memcmp(frame + start + first * step, kept + start + first * step, bytes) == 0) {
         ++first;
