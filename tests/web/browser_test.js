@@ -347,6 +347,28 @@ test('a whole game by the keyboard', async () => {
     await context.close();
 });
 
+test('the Statistics button shows what key 3 shows, over the game and over a menu', async () => {
+    const context = await browser.newContext();
+    const page = await openPage(context);
+    await start(page, server.base);
+    // A game lost counts; the next game is in play under the statistics.
+    await playAndCompare(page, WHOLE_GAME);
+    const steps = [['button', 'key 3'], ['key SOFT1', 'key SOFT1'], ['key BACK', 'key BACK'], ['button', 'key 3'],
+                   ['key SOFT1', 'key SOFT1']];
+    const expected = headlessShots([...WHOLE_GAME, ...steps.flatMap(([, line], i) => [line, 'shot t' + i])]);
+    for (const [i, [step]] of steps.entries()) {
+        if (step === 'button') {
+            await page.getByRole('button', {name: 'Statistics', exact: true}).click();
+            await settle(page);
+        } else {
+            await perform(page, step);
+        }
+        compare(await canvasPixels(page), expected['t' + i], 'after ' + step + ' (step ' + i + ')');
+    }
+    assertNoProblems(page);
+    await context.close();
+});
+
 test('a reload resumes the saved game', async () => {
     const home = fs.mkdtempSync(path.join(scratch, 'home-'));
     const played = [...START_EASY, ...WRONG_ROW, 'key ACTION', 'key ACTION'];
@@ -824,7 +846,7 @@ test('the screen at whole device pixels and the keys in thumb reach, at every pr
         const hidden = await pageLayout(page);
         checkLayout(hidden, profile.least, profile.name + ', keypad hidden');
         assert.ok(hidden.screen.width >= shown.screen.width, profile.name + ': no smaller without the keypad');
-        assert.deepEqual(hidden.keys.map((key) => key.name), ['Show keypad'], profile.name);
+        assert.deepEqual(hidden.keys.map((key) => key.name), ['Statistics', 'Show keypad'], profile.name);
         await page.reload();
         await loaded(page);
         assert.equal(await page.locator('#keypad .action').isVisible(), false, profile.name + ': still hidden');

@@ -266,6 +266,9 @@ function setKeypadShown(shown) {
     toggle.textContent = shown ? 'Hide keypad' : 'Show keypad';
     fitScreen();
 }
+// The statistics, as key 3 opens them over a menu or the game.
+document.getElementById('statistics').addEventListener('click', () => pressKey('3'));
+
 toggle.addEventListener('click', () => {
     const shown = !document.body.classList.contains('keypad-shown');
     keepSetting('keypad', shown ? 'shown' : 'hidden');
