@@ -13,6 +13,7 @@
 #include "platform/registry_store.h"
 #include "platform/resource_store.h"
 #include "platform/save_notice.h"
+#include "platform/soft_key_words.h"
 #include "platform/sound_player.h"
 #include "platform/speech_output.h"
 #include "platform/trace.h"
@@ -92,6 +93,7 @@ Platform::Platform(Host& machine, const PlatformConfig& settings) : host(machine
     sound = std::make_unique<SoundPlayer>(host, *trace, *resources);
     windows = std::make_unique<WindowManager>(host, *trace, *display, config.instance);
     dialogs = std::make_unique<DialogManager>(host, *windows, *display, *resources, *trace);
+    words = std::make_unique<SoftKeyWords>();
     random = std::make_unique<RandomSource>(config.seed, config.random);
     windows->SetAfterDispatch([this] { FlushRegistry(); });
     display->SetBeforeShow([this] { FlushRegistry(); });

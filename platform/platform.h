@@ -28,6 +28,7 @@ class RandomSource;
 class InstanceLock;
 class SaveNotice;
 class SettingsFile;
+class SoftKeyWords;
 
 enum class DisplayMode { Rgb565, Rgb555, Rotated, Bpp8 };
 
@@ -77,6 +78,7 @@ public:
     Trace& GetTrace() { return *trace; }
     WindowManager& Windows() { return *windows; }
     DialogManager& Dialogs() { return *dialogs; }
+    SoftKeyWords& Words() { return *words; }
     Display& GetDisplay() { return *display; }
     ResourceStore& Resources() { return *resources; }
     RegistryStore& Registry() { return *registry; }
@@ -100,6 +102,7 @@ private:
     std::unique_ptr<SoundPlayer> sound;
     std::unique_ptr<WindowManager> windows;
     std::unique_ptr<DialogManager> dialogs;
+    std::unique_ptr<SoftKeyWords> words;
     std::unique_ptr<RandomSource> random;
     Platform* previous = nullptr;
 };

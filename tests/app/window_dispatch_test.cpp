@@ -15,6 +15,7 @@
 #include "menu/list_cursor.h"
 #include "menu/menu_screen.h"
 #include "platform/platform.h"
+#include "platform/soft_key_words.h"
 #include "platform/timer_queue.h"
 #include "platform/window.h"
 #include "platform/window_manager.h"
@@ -118,6 +119,9 @@ TEST_F(WindowDispatchTest, EverySwitchKeepsTheScreenTheKeysAndTheTimersInStep) {
         EXPECT_EQ(inGame, step.inGame) << step.what;
         EXPECT_EQ(platform.GetDisplay().HoldsInput(), step.inGame != 0) << step.what;
         EXPECT_EQ(timers.Count() != 0, step.timers) << step.what;
+        // What the soft keys say for a host's own keys: the board's words, none under the menus.
+        EXPECT_EQ(Platform::Current().Words().Left(), step.inGame != 0 ? u"Back" : u"") << step.what;
+        EXPECT_EQ(Platform::Current().Words().Right(), step.inGame != 0 ? u"OK" : u"") << step.what;
     }
 }
 

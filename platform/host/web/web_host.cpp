@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "platform/dialog_manager.h"
-#include "platform/display.h"
 #include "platform/edit_text.h"
 #include "platform/platform.h"
+#include "platform/soft_key_words.h"
 #include "platform/utf16.h"
 #include "platform/window_manager.h"
 
@@ -53,8 +53,8 @@ EM_JS(void, PageEnded, (), {
 EM_JS(void, PageTyping, (int wanted, const char* text, int limit), {
     Module.colvantaHost.typing(wanted !== 0, UTF8ToString(text), limit);
 });
-EM_JS(void, PageScreen, (const char* left, const char* right, int gameScreen, int clockRuns), {
-    Module.colvantaHost.screen(UTF8ToString(left), UTF8ToString(right), gameScreen !== 0, clockRuns !== 0);
+EM_JS(void, PageScreen, (const char* left, const char* right, int clockRuns), {
+    Module.colvantaHost.screen(UTF8ToString(left), UTF8ToString(right), clockRuns !== 0);
 });
 EM_JS(void, PageIdle, (), {
     Module.colvantaHost.idle();
@@ -141,20 +141,17 @@ void WebHost::TellPage() {
     if (typingShown) {
         TellTyping(false);
     }
-    // The game screen holds the keys; a dialog takes them while it is open.
+    // An open dialog's bar says what its soft keys do; else the program said it for its screen.
+    // The game's clock runs only on the game screen, and stops under a dialog.
     const bool dialog = dialogs.ActiveDialog() != nullptr;
     PageState now;
-    now.gameScreen = !dialog && platform.GetDisplay().HoldsInput();
-    now.clockRuns = now.gameScreen && platform.Windows().Timers().Count() > 0;
-    if (dialog) {
-        now.left = utf16::ToUtf8(dialogs.SoftKeyLabel(0));
-        now.right = utf16::ToUtf8(dialogs.SoftKeyLabel(1));
-    }
-    if (!told || now.left != shown.left || now.right != shown.right || now.gameScreen != shown.gameScreen ||
-        now.clockRuns != shown.clockRuns) {
+    now.left = utf16::ToUtf8(dialog ? dialogs.SoftKeyLabel(0) : platform.Words().Left());
+    now.right = utf16::ToUtf8(dialog ? dialogs.SoftKeyLabel(1) : platform.Words().Right());
+    now.clockRuns = !dialog && platform.Windows().Timers().Count() > 0;
+    if (!told || now.left != shown.left || now.right != shown.right || now.clockRuns != shown.clockRuns) {
         told = true;
         shown = now;
-        PageScreen(shown.left.c_str(), shown.right.c_str(), shown.gameScreen ? 1 : 0, shown.clockRuns ? 1 : 0);
+        PageScreen(shown.left.c_str(), shown.right.c_str(), shown.clockRuns ? 1 : 0);
     }
 }
 

@@ -63,9 +63,8 @@ private:
 
     // What the page was last told of the screen.
     struct PageState {
-        std::string left;  // the soft keys' labels in a dialog, UTF-8
+        std::string left;  // what the soft keys say, UTF-8
         std::string right;
-        bool gameScreen = false;
         bool clockRuns = false;
     };
 

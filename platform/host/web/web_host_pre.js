@@ -466,10 +466,10 @@ Module.colvantaHost = (function () {
         }
     }
 
-    // What the screen shows now: the soft keys' labels of an open dialog (empty otherwise), whether
-    // it is the game screen, and whether the game's clock runs there.
-    function screen(left, right, gameScreen, clockRuns) {
-        host.state = {left, right, gameScreen, clockRuns};
+    // What the screen shows now: what its soft keys say (empty: nothing), and whether the game's
+    // clock runs.
+    function screen(left, right, clockRuns) {
+        host.state = {left, right, clockRuns};
         if (host.onScreen) {
             host.onScreen(host.state);
         }

@@ -7,7 +7,7 @@
 'use strict';
 
 // Handset key codes by their script names (colvanta-handset.js, made by the build).
-/* global HANDSET */
+/* global HANDSET, FS */
 const KEY = HANDSET.KEY;
 
 // The desktop's key map (README, "Keys"), by the key's meaning so that every layout works:
@@ -277,19 +277,15 @@ toggle.addEventListener('click', () => {
 
 // --- the soft keys' words, and the screen kept awake -----------------------------------------
 
-// The words the board picture shows at its foot for the two soft keys.
-const GAME_SCREEN_LABELS = ['Back', 'OK'];
 const softLabels = [document.querySelector('#keypad .soft1 .label'), document.querySelector('#keypad .soft2 .label')];
-let screenState = {left: '', right: '', gameScreen: false, clockRuns: false};
+let screenState = {left: '', right: '', clockRuns: false};
 
-// A soft key says what it does where the screen shows a word for it: the board's two words, or
-// the open dialog's bar; under the menus the soft keys do nothing and show the bare key.
+// A soft key says what it does where the screen shows a word for it (the board's two, a dialog's
+// bar); under the menus the soft keys do nothing and show the bare key.
 function showScreenState(state) {
     screenState = state;
-    const labels = state.gameScreen ? GAME_SCREEN_LABELS : [state.left, state.right];
-    labels.forEach((label, i) => {
-        softLabels[i].textContent = label;
-    });
+    softLabels[0].textContent = state.left;
+    softLabels[1].textContent = state.right;
     keepAwake(state.clockRuns);
 }
 
@@ -588,10 +584,21 @@ window.addEventListener('appinstalled', () => {
 });
 
 // Once a game is saved the browser is asked to keep the storage, so that it never drops the saved
-// game and the high scores to make room; asked once a page.
+// game and the high scores to make room; asked once a page. A saved game is the registry file with
+// the code in it (its value "LS", store/stored_values.h); a fresh start writes the key alone.
+const SAVED_GAME = /^"LS"=/m;
 let keepingAsked = false;
 function askToKeepStorage(names) {
     if (keepingAsked || !names.includes('registry.reg') || !navigator.storage || !navigator.storage.persist) {
+        return;
+    }
+    let saved = '';
+    try {
+        saved = FS.readFile(HOME + '/registry.reg', {encoding: 'utf8'});
+    } catch (error) {
+        return;  // gone again: the next write tells
+    }
+    if (!SAVED_GAME.test(saved)) {
         return;
     }
     keepingAsked = true;
