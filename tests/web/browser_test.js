@@ -225,6 +225,9 @@ async function perform(page, line, how) {
 
 // Opens the keypad's panel of digits, star and pound.
 async function openDigits(page) {
+    if (await page.locator('#digits').isVisible()) {
+        return;
+    }
     await page.locator('#digits-toggle').tap();
     await page.locator('#digits').waitFor({state: 'visible', timeout: WAIT_MS});
 }
@@ -1083,4 +1086,78 @@ test('a name in another script fetches the whole font once, and shows as the hea
     assertNoProblems(page);
     await context.close();
     await own.stop();
+});
+
+test('on a phone: the soft keys say what the screen says, the screen stays awake while the clock runs, keys buzz until turned off, and the storage is kept once a game is saved', async () => {
+    const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true, isMobile: true,
+                                              deviceScaleFactor: 2});
+    // Stand-ins for what a phone has and a headless browser lacks; each records what the page asks.
+    await context.addInitScript(() => {
+        window.asked = [];
+        Object.defineProperty(navigator, 'wakeLock', {configurable: true, value: {request: (type) => {
+            const lock = new EventTarget();
+            lock.release = () => {
+                window.asked.push('release');
+                return Promise.resolve();
+            };
+            window.asked.push('awake ' + type);
+            return Promise.resolve(lock);
+        }}});
+        navigator.vibrate = (ms) => {
+            window.asked.push('buzz ' + ms);
+            return true;
+        };
+        navigator.storage.persisted = () => Promise.resolve(false);
+        navigator.storage.persist = () => {
+            window.asked.push('keep storage');
+            return Promise.resolve(true);
+        };
+    });
+    const page = await openPage(context);
+    await start(page, server.base);
+    const labels = () => page.evaluate(() => [...document.querySelectorAll('#keypad .soft .label')].map((label) => label.textContent));
+    // What the page asked for since the last look, the key buzzes counted apart.
+    const asked = async () => {
+        await written(page);  // the storage is asked for once what was saved is stored
+        const all = await page.evaluate(() => window.asked.splice(0));
+        return {buzzes: all.filter((what) => what.startsWith('buzz')).length, others: all.filter((what) => !what.startsWith('buzz'))};
+    };
+    assert.deepEqual(await labels(), ['', ''], 'the menus use no soft key');
+    await asked();
+
+    const steps = [
+        {lines: ['key DOWN 2', 'key ACTION'], labels: ['Done', ''], asked: {buzzes: 3, others: []}},  // help
+        {lines: ['key SOFT1', 'key UP 2'], labels: ['', ''], asked: {buzzes: 3, others: []}},  // closed, back to New Game
+        // The game begins (its clock runs) and is saved as it begins.
+        {lines: START_EASY, labels: ['Back', 'OK'], asked: {buzzes: 3, others: ['awake screen', 'keep storage']}},
+        {lines: WRONG_ROW, labels: ['Back', 'OK'], asked: {buzzes: 5, others: []}},  // asked once
+        {lines: ['key BACK'], labels: ['', ''], asked: {buzzes: 1, others: ['release']}},  // the game menu
+        {lines: ['key ACTION'], labels: ['Back', 'OK'], asked: {buzzes: 1, others: ['awake screen']}},  // continue
+        {lines: ['key POUND'], labels: ['Back', 'OK'], asked: {buzzes: 1, others: ['release']}},  // given up: no clock
+    ];
+    let before = [];
+    for (const step of steps) {
+        await playAndCompare(page, step.lines, 'touch', undefined, before);
+        before = [...before, ...step.lines];
+        assert.deepEqual(await labels(), step.labels, step.lines.join(', '));
+        assert.deepEqual(await asked(), step.asked, step.lines.join(', '));
+    }
+
+    // Turned off, a key is silent, and the choice outlives a reload.
+    const vibration = page.getByRole('switch', {name: 'Vibrate on keys'});
+    await openDigits(page);
+    assert.equal(await vibration.getAttribute('aria-checked'), 'true');
+    await vibration.tap();
+    assert.equal(await vibration.getAttribute('aria-checked'), 'false');
+    await page.locator('#digits-toggle').tap();
+    await asked();
+    await playAndCompare(page, ['key STAR'], 'touch', undefined, before);
+    assert.deepEqual(await asked(), {buzzes: 0, others: ['awake screen']}, 'the next game, its clock running, no buzz');
+    await page.clock.resume();
+    await page.reload();
+    await loaded(page);
+    await openDigits(page);
+    assert.equal(await vibration.getAttribute('aria-checked'), 'false', 'remembered');
+    assertNoProblems(page);
+    await context.close();
 });

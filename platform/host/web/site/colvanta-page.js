@@ -585,7 +585,7 @@ window.addEventListener('appinstalled', () => {
 
 // Once a game is saved the browser is asked to keep the storage, so that it never drops the saved
 // game and the high scores to make room; asked once a page. A saved game is the registry file with
-// the code in it (its value "LS", store/stored_values.h); a fresh start writes the key alone.
+// the code in it (its value "LS", game/stored_values.h); a fresh start writes the key alone.
 const SAVED_GAME = /^"LS"=/m;
 let keepingAsked = false;
 function askToKeepStorage(names) {
