@@ -15,6 +15,8 @@ import argparse
 import os
 import sys
 
+from PIL import Image
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from assetgen import bitmap_file, board, help_picture, icon_file, icons, menus, preview, sounds, sprites, texts, wave_file  # noqa: E402
@@ -121,7 +123,9 @@ def main():
     os.makedirs(os.path.join(out, "web"), exist_ok=True)
     for size in WEB_ICON_SIZES:
         icons.app_icon(size).save(os.path.join(out, "web", "icon-%d.png" % size), optimize=True)
-    icons.maskable_icon(MASKABLE_ICON_SIZE).save(os.path.join(out, "web", "icon-maskable-%d.png" % MASKABLE_ICON_SIZE), optimize=True)
+    # In 256 colours: the site's first visit stays within its size (a full-colour one is 2.5 times larger).
+    maskable = icons.maskable_icon(MASKABLE_ICON_SIZE).convert("RGB").quantize(256, dither=Image.Dither.NONE)
+    maskable.save(os.path.join(out, "web", "icon-maskable-%d.png" % MASKABLE_ICON_SIZE), optimize=True)
     if not args.no_preview:
         preview.contact_sheet({n: p for n, (p, _) in pictures.items()}).save(os.path.join(out, "preview.png"), optimize=False)
     print("wrote %d resources to %s" % (len(catalogue), out))
