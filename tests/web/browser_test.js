@@ -80,11 +80,12 @@ process.on('exit', () => fs.rmSync(scratch, {recursive: true, force: true}));
 
 // Runs the script (a list of lines; 'shot NAME' lines name the shots) headless and returns the
 // shots by name, each a Buffer of RGBA pixels.
-function headlessShots(lines, home) {
+function headlessShots(lines, home, extra) {
     const folder = fs.mkdtempSync(path.join(scratch, 'run-'));
     const script = lines.map((line) => line.replace(/^shot (\S+)$/, (whole, name) =>
         'shot ' + path.join(folder, name + '.png'))).join('\n') + '\n';
-    const result = spawnSync(binary, ['--headless', '--script', '-', '--seed', SEED, '--home', home || path.join(folder, 'home')],
+    const result = spawnSync(binary, ['--headless', '--script', '-', '--seed', SEED, '--home', home || path.join(folder, 'home'),
+                                      ...(extra || [])],
         {input: script, encoding: 'utf8', timeout: 60000});
     assert.equal(result.status, 0, 'headless run failed: ' + result.stderr);
     const shots = {};
@@ -693,6 +694,63 @@ test('a seed in the address that is not a number is refused with the command lin
     await context.close();
 });
 
+// The text and token a headless run shares for a game given up at once, and the lines it traced.
+function headlessShare(lines, extra) {
+    const folder = fs.mkdtempSync(path.join(scratch, 'share-'));
+    const result = spawnSync(binary, ['--headless', '--script', '-', '--seed', SEED, '--home', path.join(folder, 'home'),
+                                      '--trace', '-', ...(extra || [])],
+        {input: lines.join('\n') + '\n', encoding: 'utf8', timeout: 60000});
+    assert.equal(result.status, 0, 'headless run failed: ' + result.stderr);
+    const shared = result.stdout.split('\n').filter((line) => / share /.test(line)).map((line) => line.replace(/^\d+ share /, ''));
+    assert.equal(shared.length, 1, 'one share line: ' + result.stdout);
+    const parts = shared[0].split('\\n');
+    return {text: parts.slice(0, -1).join('\n'), token: parts[parts.length - 1].split(' ').pop()};
+}
+
+test('a shared game: its link plays the same code, Review and Share hand on the text and a link, and a damaged token is said over the title', async () => {
+    const share = [...START_EASY, 'key POUND', 'key 1', 'key SOFT2', 'key SOFT1'];
+    const {text, token} = headlessShare(share);
+    const context = await browser.newContext({permissions: ['clipboard-read', 'clipboard-write']});
+    const page = await openPage(context);
+    await start(page, server.base, '?seed=' + SEED + '&challenge=' + token);
+    // The shared game straight away, as the command line starts it; given up, reviewed, shared.
+    const expected = headlessShots(['shot start', 'key POUND', 'key 1', 'shot review'], null, ['--challenge', token]);
+    compare(await canvasPixels(page), expected.start, 'the shared game');
+    assert.ok(await page.locator('#share').isHidden(), 'no Share button outside the review');
+    await perform(page, 'key POUND', 'keyboard');
+    // Review and Share are in the keypad's panel of digits.
+    await page.getByRole('button', {name: 'Show keypad'}).click();
+    await page.locator('#digits-toggle').click();
+    await page.getByRole('button', {name: 'Review', exact: true}).click();
+    await settle(page);
+    compare(await canvasPixels(page), expected.review, 'the review');
+    await page.getByRole('button', {name: 'Share', exact: true}).click();
+    await settle(page);
+    const shared = await page.evaluate(() => Module.colvantaHost.shared);
+    // The same game shared again: the same text, the same token, in a link to this site.
+    assert.equal(shared.text, text);
+    assert.equal(shared.link, server.base + '/?challenge=' + token);
+    const notice = page.locator('#notice');
+    await notice.waitFor({state: 'visible', timeout: WAIT_MS});
+    assert.match(await notice.textContent(), /Copied to the clipboard|share/i);
+    if (/Copied/.test(await notice.textContent())) {
+        assert.equal(await page.evaluate(() => navigator.clipboard.readText()), text + '\n' + shared.link);
+    }
+    assertNoProblems(page);
+    await context.close();
+
+    // One letter changed: refused with a notice, and the title as a start without it shows.
+    const damaged = token.slice(0, 3) + (token[3] === '0' ? '1' : '0') + token.slice(4);
+    const fresh = await browser.newContext();
+    const other = await openPage(fresh);
+    await start(other, server.base, '?seed=' + SEED + '&challenge=' + damaged);
+    const otherNotice = other.locator('#notice');
+    await otherNotice.waitFor({state: 'visible', timeout: WAIT_MS});
+    assert.match(await otherNotice.textContent(), new RegExp("could not be read: '" + damaged + "' is not a challenge token"));
+    compare(await canvasPixels(other), headlessShots(['shot title']).title, 'the title');
+    await fresh.close();
+});
+
 // The keys that win the game START_EASY begins: the code is read from the registry a headless
 // start with the same seed leaves; Up moves the palette cursor to the next colour, and after a
 // peg it moves on by itself to the next colour not yet used.
@@ -832,7 +890,7 @@ test('the screen at whole device pixels and the keys in thumb reach, at every pr
         const panel = await pageLayout(page);
         checkLayout(panel, profile.least, profile.name + ', digits open');
         assert.deepEqual(panel.keys.filter((key) => key.inPanel && key.name !== 'Vibrate on keys').map((key) => key.name).sort(),
-                         ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'Pound', 'Star'], profile.name);
+                         ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'Pound', 'Review', 'Star'], profile.name);
         await page.locator('#digits-toggle').click();
 
         // Turned a quarter: the other layout, recomputed.

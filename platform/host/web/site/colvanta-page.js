@@ -287,7 +287,21 @@ function showScreenState(state) {
     softLabels[0].textContent = state.left;
     softLabels[1].textContent = state.right;
     keepAwake(state.clockRuns);
+    // Share is the review's right soft key: its button takes Review's place while the review is open.
+    shareButton.hidden = state.right !== 'Share';
+    reviewButton.hidden = !shareButton.hidden;
 }
+
+// Review and Share: key 1 opens the review of a finished game (during a game it does nothing),
+// and Share is the review's right soft key.
+const shareButton = document.getElementById('share');
+const reviewButton = document.getElementById('review');
+reviewButton.addEventListener('click', () => pressKey('1'));
+shareButton.addEventListener('click', () => {
+    if (screenState.right === 'Share') {
+        pressKey('SOFT2');
+    }
+});
 
 // Pressing the dialog's Done: the soft key that says so, else the left one.
 function pressDone() {
