@@ -18,6 +18,29 @@ int32_t KeyOf(const CodeColours& code, const CodeColours& guess) {
     return blacks * (CODE_SLOTS + 1) + whites;
 }
 
+// Whether guess is its own first of the guesses that differ from it only in colours not played:
+// those colours appear in it in ascending order from the lowest one not played, each new one the
+// next.
+bool IsFirstOfItsKind(const CodeColours& guess, uint32_t played) {
+    std::array<int32_t, MAX_COLOURS> renamed{};
+    renamed.fill(-1);
+    int32_t next = 0;
+    for (uint8_t colour : guess) {
+        const uint32_t c = colour % MAX_COLOURS;
+        if ((played & (1U << c)) != 0 || renamed[c] >= 0) {
+            continue;
+        }
+        while ((played & (1U << next)) != 0) {
+            ++next;
+        }
+        if (static_cast<int32_t>(c) != next) {
+            return false;
+        }
+        renamed[c] = next++;
+    }
+    return true;
+}
+
 }  // namespace
 
 CodeSpace::CodeSpace(int32_t colours, bool doubles) {
@@ -97,14 +120,23 @@ int32_t CodeSpace::LargestGroup(const CodeColours& guess, const std::vector<Code
 std::vector<ReviewedRow> CodeSpace::Review(const std::vector<CodeColours>& guesses, const CodeColours& code) const {
     std::vector<ReviewedRow> rows;
     std::vector<CodeColours> candidates = codes;
+    uint32_t played = 0;  // a bit for each colour some row has held
     for (const CodeColours& guess : guesses) {
         ReviewedRow row;
         Score(code, guess, row.blacks, row.whites);
         row.consistent = std::find(candidates.begin(), candidates.end(), guess) != candidates.end() ? 1 : 0;
-        // Every guess the level allows, whether it fitted the rows before or not.
+        // Every guess the level allows, whether it fitted the rows before or not. Colours no row
+        // has played yet can be swapped for one another without changing what is possible, so a
+        // guess splits the codes as the one with those colours renamed in order does: only such
+        // guesses are tried (on the first row one guess stands for all).
         row.best = static_cast<int32_t>(candidates.size());
         for (const CodeColours& other : codes) {
-            row.best = std::min(row.best, LargestGroup(other, candidates));
+            if (IsFirstOfItsKind(other, played)) {
+                row.best = std::min(row.best, LargestGroup(other, candidates));
+            }
+        }
+        for (uint8_t colour : guess) {
+            played |= 1U << (colour % MAX_COLOURS);
         }
         const int32_t key = row.blacks * (CODE_SLOTS + 1) + row.whites;
         std::erase_if(candidates, [&](const CodeColours& c) { return KeyOf(c, guess) != key; });
