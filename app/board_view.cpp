@@ -3,6 +3,7 @@
 #include "app/game_ends.h"
 #include "app/screen_objects.h"
 #include "app/spoken_words.h"
+#include "app/statistics_dialog.h"
 #include "app/surfaces.h"
 #include "game/feedback_board.h"
 #include "game/game.h"
@@ -120,6 +121,10 @@ void CaptureDialog(DialogView& view, HWND dialog) {
     }
     if (HighScoreTable::currentTable != nullptr) {
         CaptureHighScores(view, *HighScoreTable::currentTable);
+    }
+    // The statistics draw their page: their words come from the dialog itself.
+    for (std::u16string& words : StatisticsShownWords()) {
+        view.texts.push_back(std::move(words));
     }
 }
 

@@ -110,22 +110,31 @@ void DrawChart(DialogPicture& chart, const ModeLevelRecord& record) {
     }
 }
 
+const char16_t* const NOTHING_YET[] = {u"No game has ended yet.", u"Each game counts when it ends."};
+
+// The three lines of text above a block's chart.
+std::vector<std::u16string> BlockLines(const Statistics& statistics, const Block& block) {
+    const ModeLevelRecord& record = statistics.Of(block.mode, block.level);
+    return {std::u16string(MODE_TITLES[static_cast<int32_t>(block.mode)]) + u", " + LEVEL_TITLES[block.level],
+            u"Games " + Number(record.played) + u"  Wins " + Number(record.won) + u" (" + Number(WinPercent(record)) +
+                u"%)",
+            u"Streak " + Number(record.streak) + u"  Best " + Number(record.best)};
+}
+
 void PaintPage(HDC dc, const Statistics& statistics) {
     const std::vector<Block> blocks = BlocksOf(statistics);
     if (blocks.empty()) {
-        Text(dc, u"No game has ended yet.", MARGIN);
-        Text(dc, u"Each game counts when it ends.", MARGIN + TEXT_HEIGHT);
+        Text(dc, NOTHING_YET[0], MARGIN);
+        Text(dc, NOTHING_YET[1], MARGIN + TEXT_HEIGHT);
         return;
     }
     int32_t y = MARGIN;
     for (const Block& block : blocks) {
         const ModeLevelRecord& record = statistics.Of(block.mode, block.level);
-        Text(dc, std::u16string(MODE_TITLES[static_cast<int32_t>(block.mode)]) + u", " + LEVEL_TITLES[block.level], y);
-        Text(dc,
-             u"Games " + Number(record.played) + u"  Wins " + Number(record.won) + u" (" + Number(WinPercent(record)) +
-                 u"%)",
-             y + TEXT_HEIGHT);
-        Text(dc, u"Streak " + Number(record.streak) + u"  Best " + Number(record.best), y + 2 * TEXT_HEIGHT);
+        const std::vector<std::u16string> lines = BlockLines(statistics, block);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            Text(dc, lines[i], y + static_cast<int32_t>(i) * TEXT_HEIGHT);
+        }
         DialogPicture chart(CHART_WIDTH, CHART_HEIGHT, PAGE_COLOUR);
         DrawChart(chart, record);
         chart.Show(dc, MARGIN, y + CHART_Y);
@@ -176,6 +185,36 @@ std::vector<std::string> StatisticsTraceLines(const Statistics& statistics) {
         lines.push_back("stats " + statistics.RecordLine(block.mode, block.level));
     }
     return lines;
+}
+
+std::vector<std::u16string> StatisticsShownWords() {
+    std::vector<std::u16string> words;
+    if (shown == nullptr) {
+        return words;
+    }
+    const std::vector<Block> blocks = BlocksOf(*shown);
+    if (blocks.empty()) {
+        words.assign(std::begin(NOTHING_YET), std::end(NOTHING_YET));
+    }
+    for (const Block& block : blocks) {
+        // The page's lines as sentences, then the chart in words: the rows that won games.
+        const ModeLevelRecord& record = shown->Of(block.mode, block.level);
+        words.push_back(BlockLines(*shown, block)[0] + u".");
+        words.push_back(u"Games " + Number(record.played) + u", wins " + Number(record.won) + u", " +
+                        Number(WinPercent(record)) + u" percent.");
+        words.push_back(u"Streak " + Number(record.streak) + u", best " + Number(record.best) + u".");
+        std::u16string chart = u"Wins:";
+        bool any = false;
+        for (int32_t row = 0; row < GUESS_ROWS; ++row) {
+            if (record.rows[row] > 0) {
+                chart += std::u16string(any ? u"," : u"") + u" " + Number(record.rows[row]) + u" in " +
+                         Number(row + 1) + (row == 0 ? u" row" : u" rows");
+                any = true;
+            }
+        }
+        words.push_back(any ? chart + u"." : u"No wins yet.");
+    }
+    return words;
 }
 
 INT_PTR ShowStatisticsDialog(HWND owner, const Statistics& statistics) {

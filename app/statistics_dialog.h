@@ -16,6 +16,10 @@ constexpr int IDD_STATISTICS = 421;
 // "stats MODE LEVEL PLAYED WON STREAK BEST ROWS", ROWS the wins in 1 to 10 rows.
 std::vector<std::string> StatisticsTraceLines(const Statistics& statistics);
 
+// What the open dialog's page says, a line each (nothing while it is closed): the drawn page has
+// no controls for a reader to take its text from, so the narrator reads these.
+std::vector<std::u16string> StatisticsShownWords();
+
 // Writes the trace lines, then runs the dialog over the statistics. The dialog's result
 // (IDM_DONE, or IDCANCEL for Back); -1 when it could not be opened.
 INT_PTR ShowStatisticsDialog(HWND owner, const Statistics& statistics);

@@ -127,6 +127,9 @@ class StatisticsTest(unittest.TestCase):
                                                "statistics.txt.bad-1"])
         self.assertIn("set aside statistics.txt statistics.txt.bad-1", events)
         self.assertEqual(self.stats_lines(events), ["stats timed 1 3 2 2 2 0,0,1,1,0,0,0,0,0,0"])
+        # The drawn page is said as well.
+        self.assertIn("say Statistics. Timed, Easy. Games 3, wins 2, 66 percent. Streak 2, best 2. "
+                      "Wins: 1 in 3 rows, 1 in 4 rows.", events)
         with open(path, "rb") as f:
             self.assertEqual(f.read(), b"colvanta statistics 1\ntimed 1 3 2 2 2 0,0,1,1,0,0,0,0,0,0\n")
         events, errors = self.run_script(["key 3", "key SOFT1"])
