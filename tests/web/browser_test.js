@@ -1219,3 +1219,24 @@ test('on a phone: the soft keys say what the screen says, the screen stays awake
     assertNoProblems(page);
     await context.close();
 });
+
+test('every compressed copy the server may send is its file, byte for byte', () => {
+    const zlib = require('node:zlib');
+    const files = fs.readdirSync(site).filter((name) => !/\.(br|gz)$/.test(name));
+    let copies = 0;
+    for (const name of files) {
+        const bytes = fs.readFileSync(path.join(site, name));
+        const kinds = [['.br', zlib.brotliDecompressSync], ['.gz', zlib.gunzipSync]];
+        for (const [suffix, decompress] of kinds) {
+            const copy = path.join(site, name + suffix);
+            if (/\.png$/.test(name)) {
+                assert.equal(fs.existsSync(copy), false, 'a picture is sent as it is: ' + name + suffix);
+                continue;
+            }
+            assert.ok(fs.existsSync(copy), name + suffix + ' is missing');
+            assert.ok(decompress(fs.readFileSync(copy)).equals(bytes), name + suffix + ' is not ' + name);
+            ++copies;
+        }
+    }
+    assert.ok(copies >= 2 * ['index.html', 'colvanta.js', 'colvanta.wasm', 'sw.js', 'dialog-font.ttf'].length, String(copies));
+});
