@@ -7,7 +7,9 @@ program, which is killed with SIGKILL at 200 random moments. After every kill:
   game it holds is one of the states a full run of the same script passes through, line by line:
   never a mix of two moves;
 - a start on what the kill left resumes that saved game whenever it is resumable;
-- the high-score file is whole and is one of the tables the full run passes through.
+- the high-score file is whole and is one of the tables the full run passes through;
+- (rows submitted one after another, killed as often) a row whose frame the trace shows was
+  presented is in the registry left: saved before shown.
 
     kill_test.py --binary PATH --source DIR [--kills N]
 """
@@ -229,6 +231,83 @@ class KillTest(unittest.TestCase):
         self.assertEqual(problems, [])
         # The kills spread over the run: many different moves were interrupted.
         self.assertGreater(len(seen), min(10, len(games) // 2))
+
+    def test_a_move_shown_is_never_lost_to_a_kill(self):
+        # Rows submitted one after another; a kill at a random moment. When the trace shows that a
+        # submitted row's frame was presented, the registry left must hold that row: the row is
+        # saved before it is shown, never the other way round.
+        lines = ["key ACTION", "key DOWN", "key ACTION"] + ["key ACTION 4", "key SOFT2"] * 8
+        home = os.path.join(self.work, "shown-home")
+        program = pl.Program(BINARY, home, SEED, self.work)
+        states, presents = [], []  # after each line: the saved game, the frames shown so far
+        for line in lines:
+            program.send(line)
+            program.barrier()
+            states.append(files_of(home)[0])
+            with open(program.trace_path) as f:
+                presents.append(sum(1 for event in f if event.endswith(" present\n")))
+        code, errors = program.finish()
+        self.assertEqual(code, 0, errors)
+        submits = [i for i, line in enumerate(lines) if line == "key SOFT2" and states[i] != states[i - 1]]
+        self.assertEqual(len(submits), 8, "each submitted row is saved")
+
+        timing = os.path.join(self.work, "shown-timing")
+        started = time.monotonic()
+        process = subprocess.Popen([BINARY, "--headless", "--script", "-", "--home", timing],
+                                   stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        feed(process, lines, random.Random(0), threading.Event())
+        process.wait(timeout=120)
+        whole = time.monotonic() - started
+
+        chance = random.Random(SEED + 1)
+        problems, caught = [], [0]
+        lock = threading.Lock()
+        pending = list(range(KILLS))
+
+        def kills():
+            while True:
+                with lock:
+                    if not pending:
+                        return
+                    kill = pending.pop(0)
+                    moment = chance.uniform(0, whole)
+                killed = os.path.join(self.work, "shown-%d" % kill)
+                trace = killed + ".trace"
+                process = subprocess.Popen([BINARY, "--headless", "--script", "-", "--home", killed, "--seed",
+                                            str(SEED), "--trace", trace],
+                                           stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                done = threading.Event()
+                feeder = threading.Thread(target=feed, args=(process, lines, random.Random(kill), done))
+                feeder.start()
+                time.sleep(moment)
+                process.send_signal(signal.SIGKILL)
+                done.set()
+                process.wait(timeout=60)
+                feeder.join()
+                try:
+                    process.stdin.close()
+                except OSError:
+                    pass
+                with open(trace) as f:
+                    shown = sum(1 for event in f if event.endswith(" present\n"))
+                saved = files_of(killed)[0]
+                for i in submits:
+                    if presents[i - 1] < shown and saved not in states[i:]:
+                        with lock:
+                            problems.append("kill %d: the row of line %d was shown (%d frames) but the game "
+                                            "saved is an earlier one" % (kill, i + 1, shown))
+                    elif presents[i - 1] < shown <= presents[i]:
+                        with lock:
+                            caught[0] += 1  # killed while a submitted row was on the screen
+                shutil.rmtree(killed, ignore_errors=True)
+
+        crew = [threading.Thread(target=kills) for _ in range(3)]
+        for thread in crew:
+            thread.start()
+        for thread in crew:
+            thread.join()
+        print("kills: %d, %d while a submitted row was shown" % (KILLS, caught[0]))
+        self.assertEqual(problems, [])
 
 
 if __name__ == "__main__":
