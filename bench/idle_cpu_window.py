@@ -25,12 +25,27 @@ TIMED_GAME = ["Return", "Down", "Down", "Down", "Down", "Down", "Return", "Down"
 CRAZY_TIMER = "timer set 60010 3243"
 
 
+def run_seconds(pid):
+    """CPU time of the process's threads by the scheduler's own clock (nanoseconds, not the
+    10 ms ticks of the usage counters), from /proc/PID/task/*/schedstat."""
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, task)) as handle:
+                total += int(handle.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass  # a thread that ended meanwhile
+    return total / 1e9
+
+
 def measure(pid, server_pid, seconds):
     start, server_start, wall = dx.cpu_seconds(pid), dx.cpu_seconds(server_pid), time.monotonic()
+    scheduled = run_seconds(pid)
     time.sleep(seconds)
     used, server_used = dx.cpu_seconds(pid) - start, dx.cpu_seconds(server_pid) - server_start
+    scheduled = run_seconds(pid) - scheduled
     wall = time.monotonic() - wall
-    return used, server_used, wall
+    return used, server_used, wall, scheduled
 
 
 def weight(pid):
@@ -43,9 +58,11 @@ def weight(pid):
     return int(fields["Threads"][0]), int(fields["VmHWM"][0])
 
 
-def report(name, used, server_used, wall):
+def report(name, used, server_used, wall, scheduled):
     print("idle_cpu_window %-11s %6.2f%% of a core (%4.0f ms in %.1f s); X server %5.2f%%"
           % (name, 100 * used / wall, 1000 * used, wall, 100 * server_used / wall))
+    print("idle_cpu_window %-11s by the scheduler's clock: %.3f%% of a core (%.1f ms)"
+          % (name, 100 * scheduled / wall, 1000 * scheduled))
 
 
 def main():

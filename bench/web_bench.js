@@ -121,9 +121,25 @@ async function openGame(browser, base, keys) {
 }
 
 // CPU seconds used so far by the processes that descend from pid (the browser this script started,
-// with its renderer, GPU, network and audio processes), pid itself aside.
+// with its renderer, GPU, network and audio processes), pid itself aside: the threads' run time by
+// the scheduler's clock (schedstat, nanoseconds), not the usage counters' 10 ms ticks.
+function runSeconds(pid) {
+    let total = 0;
+    try {
+        for (const task of fs.readdirSync('/proc/' + pid + '/task')) {
+            try {
+                total += Number(fs.readFileSync('/proc/' + pid + '/task/' + task + '/schedstat', 'utf8').split(' ')[0]);
+            } catch (error) {
+                // a thread that ended meanwhile
+            }
+        }
+    } catch (error) {
+        return 0;
+    }
+    return total / 1e9;
+}
+
 function treeCpu(pid) {
-    const ticks = 100;  // USER_HZ on Linux
     const children = new Map();
     for (const name of fs.readdirSync('/proc')) {
         if (!/^\d+$/.test(name)) {
@@ -132,7 +148,7 @@ function treeCpu(pid) {
         try {
             const fields = fs.readFileSync('/proc/' + name + '/stat', 'utf8').split(') ')[1].split(' ');
             const parent = Number(fields[1]);
-            children.set(parent, [...(children.get(parent) || []), {pid: Number(name), cpu: Number(fields[11]) + Number(fields[12])}]);
+            children.set(parent, [...(children.get(parent) || []), {pid: Number(name)}]);
         } catch (error) {
             // gone meanwhile
         }
@@ -140,12 +156,12 @@ function treeCpu(pid) {
     let total = 0;
     const walk = (at) => {
         for (const child of children.get(at) || []) {
-            total += child.cpu;
+            total += runSeconds(child.pid);
             walk(child.pid);
         }
     };
     walk(pid);
-    return total / ticks;
+    return total;
 }
 
 // The share of a core the browser's processes use over the next `seconds`.
@@ -210,8 +226,8 @@ async function main() {
     const frames = await timed.page.evaluate(() => Module.colvantaHost.counts.frames) - framesBefore;
     console.log('web_bench timed game: the whole browser %s%% of a core over %d s (%d frames, sound output %s); ' +
                 'a blank page %s%%, so the game\'s own %s%%',
-                (100 * pageCpu).toFixed(2), seconds, frames, await timed.page.evaluate(() => Module.colvantaHost.audioState()),
-                (100 * blankCpu).toFixed(2), (100 * (pageCpu - blankCpu)).toFixed(2));
+                (100 * pageCpu).toFixed(3), seconds, frames, await timed.page.evaluate(() => Module.colvantaHost.audioState()),
+                (100 * blankCpu).toFixed(3), (100 * (pageCpu - blankCpu)).toFixed(3));
     await timed.context.close();
     await browser.close();
     await server.stop();
@@ -219,10 +235,11 @@ async function main() {
         const window = spawnSync('python3', [path.join(__dirname, 'idle_cpu_window.py'), '--binary', binary,
                                              '--seconds', String(seconds)], {encoding: 'utf8'});
         process.stdout.write(window.stdout);
-        const match = /timed game\s+([0-9.]+)% of a core/.exec(window.stdout);
+        const match = /timed game\s+by the scheduler's clock: ([0-9.]+)% of a core/.exec(window.stdout);
         if (match) {
-            console.log('web_bench timed game ratio: the game\'s own %s%% / window %s%% = %sx',
-                        (100 * (pageCpu - blankCpu)).toFixed(2), match[1], (100 * (pageCpu - blankCpu) / Number(match[1])).toFixed(1));
+            console.log('web_bench timed game ratio: the game\'s own %s%% / window %s%% = %sx; the whole browser %sx',
+                        (100 * (pageCpu - blankCpu)).toFixed(3), match[1], (100 * (pageCpu - blankCpu) / Number(match[1])).toFixed(1),
+                        (100 * pageCpu / Number(match[1])).toFixed(1));
         }
     }
 }
