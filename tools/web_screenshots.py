@@ -1,54 +1,38 @@
 #!/usr/bin/python3
-"""Draws the web app manifest's screenshots from the game's own frames: the program runs headless
-with a fixed seed and keys, and its shots are set, scaled by whole numbers with crisp pixels, on
-the page's background, one tall picture for narrow screens and one wide with two frames.
+"""Makes the web app manifest's screenshots from the same real frames as the software centre's
+(tools/make_screenshots.py): each frame enlarged by a whole number with crisp pixels and set on the
+page's background, a tall picture for narrow screens and a wide one with two frames.
 
     /usr/bin/python3 tools/web_screenshots.py --binary build/colvanta [--out res/web]
 
-Needs Debian's python3-pil. The same program and keys give the same bytes.
+Needs Debian's python3-pil.
 """
 
 import argparse
 import os
-import subprocess
 import sys
 import tempfile
 
-from PIL import Image
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from make_screenshots import SHOTS, frame  # noqa: E402
 
 BACKGROUND = (0x10, 0x15, 0x1C)  # the page's own background (colvanta.css)
-SEED = "7"
 
-# A game of the second level, three rows placed and scored; then the title for the wide picture.
-GAME = [
-    "key ACTION", "key DOWN", "key ACTION",
-    "key ACTION", "key RIGHT", "key DOWN", "key ACTION", "key RIGHT", "key DOWN 2", "key ACTION", "key RIGHT",
-    "key DOWN 3", "key ACTION", "key SOFT2",
-    "key UP", "key ACTION 4", "key SOFT2",
-    "key DOWN 2", "key ACTION", "key RIGHT", "key ACTION", "key DOWN", "key ACTION 2", "key SOFT2",
-]
-
-# name: (width, height, scale, frames); within the manifest's rules (320 to 3840 pixels a side,
-# the long side at most 2.3 times the short one), a narrow one taller than wide and a wide one wider.
+# name: (width, height, scale, frames). Within the manifest's rules (320 to 3840 pixels a side,
+# the long side at most 2.3 times the short one): the narrow one taller than wide, the wide one
+# wider; at twice the screen, so that the site's first visit stays small.
 PICTURES = {
-    "screenshot-narrow.png": (352 + 2 * 24, 440 + 2 * 40, 2, ["game"]),
+    "screenshot-narrow.png": (400, 520, 2, ["game"]),
     "screenshot-wide.png": (960, 540, 2, ["title", "game"]),
 }
 
 
-def frames(binary):
-    with tempfile.TemporaryDirectory() as scratch:
-        shots = {name: os.path.join(scratch, name + ".png") for name in ("title", "game")}
-        script = ["shot " + shots["title"], *GAME, "shot " + shots["game"]]
-        subprocess.run([binary, "--headless", "--script", "-", "--seed", SEED, "--home", os.path.join(scratch, "home")],
-                       input="\n".join(script) + "\n", text=True, check=True)
-        return {name: Image.open(path).convert("RGB") for name, path in shots.items()}
-
-
 def picture(size, scale, shown):
+    from PIL import Image
     width, height = size
     out = Image.new("RGB", (width, height), BACKGROUND)
-    tiles = [frame.resize((frame.width * scale, frame.height * scale), Image.NEAREST) for frame in shown]
+    tiles = [shot.resize((shot.width * scale, shot.height * scale), Image.NEAREST) for shot in shown]
     gap = (width - sum(tile.width for tile in tiles)) // (len(tiles) + 1)
     x = gap
     for tile in tiles:
@@ -63,11 +47,13 @@ def main():
     parser.add_argument("--binary", required=True)
     parser.add_argument("--out", default=os.path.join(here, "..", "res", "web"))
     args = parser.parse_args()
-    shots = frames(args.binary)
+    with tempfile.TemporaryDirectory(prefix="colvanta-web-screenshots-") as workdir:
+        frames = {name: frame(os.path.abspath(args.binary), lines, workdir, name) for name, lines in SHOTS.items()}
     for name, (width, height, scale, shown) in PICTURES.items():
-        picture((width, height), scale, [shots[frame] for frame in shown]).save(os.path.join(args.out, name), optimize=True)
-    print("wrote %d screenshots to %s" % (len(PICTURES), os.path.abspath(args.out)), file=sys.stderr)
+        picture((width, height), scale, [frames[shot] for shot in shown]).save(os.path.join(args.out, name), optimize=True)
+        print("wrote %s (%d x %d)" % (os.path.join(args.out, name), width, height))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
