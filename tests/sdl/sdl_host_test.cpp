@@ -296,6 +296,16 @@ TEST_F(SdlHostTest, WindowChangesBecomeFocusExposeAndClose) {
     EXPECT_EQ(Drain(), std::vector<std::string>{"close"});
 }
 
+TEST_F(SdlHostTest, ShareLeavesTheTextAndTheCommandThatPlaysTheTokenOnTheClipboard) {
+    host.Share("Colvanta, Hard: solved in 3 of 10\n\u25cf\u25cf\u25cb\u00b7", "AB12CD34");
+    char* text = SDL_GetClipboardText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text),
+              "Colvanta, Hard: solved in 3 of 10\n\u25cf\u25cf\u25cb\u00b7\ncolvanta --challenge AB12CD34");
+    SDL_free(text);
+    EXPECT_TRUE(Drain().empty()) << "sharing is no event";
+}
+
 TEST_F(SdlHostTest, WaitEventEndsAtTheDeadlineAndNotBefore) {
     HostEvent event;
     const uint64_t deadline = host.Now() + 30;
