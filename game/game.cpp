@@ -2,6 +2,8 @@
 // game_timers.cpp, resuming and the high-score hooks in game_resume.cpp.
 #include "game/game.h"
 
+#include <utility>
+
 #include "game/colour_set.h"
 #include "game/feedback_board.h"
 #include "game/guess_board.h"
@@ -84,6 +86,38 @@ Game::~Game() {
     delete crazyLamp;
     delete scoreBoard;
     delete highScores;
+}
+
+Game& Game::operator=(Game&& other) noexcept {
+    std::swap(scoreBoard, other.scoreBoard);
+    std::swap(highScores, other.highScores);
+    std::swap(paletteCursor, other.paletteCursor);
+    std::swap(slotCursor, other.slotCursor);
+    std::swap(palette, other.palette);
+    std::swap(guessBoard, other.guessBoard);
+    std::swap(feedbackBoard, other.feedbackBoard);
+    std::swap(hiddenCode, other.hiddenCode);
+    std::swap(timerBarColour, other.timerBarColour);
+    std::swap(cursorSprite, other.cursorSprite);
+    std::swap(slotCursorSprite, other.slotCursorSprite);
+    std::swap(feedbackSprite, other.feedbackSprite);
+    std::swap(coverSprite, other.coverSprite);
+    std::swap(colourSet, other.colourSet);
+    std::swap(levelPips, other.levelPips);
+    std::swap(crazyLamp, other.crazyLamp);
+    std::swap(pegCount, other.pegCount);
+    std::swap(colourCount, other.colourCount);
+    std::swap(doubles, other.doubles);
+    std::swap(finished, other.finished);
+    std::swap(registryKey, other.registryKey);
+    std::swap(timedMode, other.timedMode);
+    std::swap(crazyTimer, other.crazyTimer);
+    std::swap(crazyTicks, other.crazyTicks);
+    std::swap(window, other.window);
+    std::swap(soundOn, other.soundOn);
+    std::swap(challenge, other.challenge);
+    std::swap(instance, other.instance);
+    return *this;
 }
 
 void Game::Setup(HWND mainWindow, HINSTANCE moduleInstance, const Surface& surface, ColourSet* colours) {

@@ -37,6 +37,10 @@ public:
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
+    // Takes over every part and field of `other` and hands it this game's in exchange, which its
+    // destructor then frees: `game = Game()` makes a game fresh again, as constructed. A field
+    // added below is added to the exchange too.
+    Game& operator=(Game&& other) noexcept;
 
     // Builds the parts that need resources (sprites in surface's pixel form), opens the registry
     // key and reads the high-score file. instance is the program's module: it also serves the
