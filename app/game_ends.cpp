@@ -1,15 +1,14 @@
 #include "app/game_ends.h"
 
 #include "app/screen_objects.h"
+#include "app/shell_state.h"
 #include "app/statistics.h"
 #include "game/game.h"
 
-GameEndWatch gameEndWatch;
-Statistics* statistics = nullptr;
-
 namespace {
 
-GameEndsTold told;
+// The watch, the statistics and the ends told are kept with the rest of the shell's state.
+GameEndsTold& told = shell.gameEndsTold;
 
 void ReportGameEnd(const GameEnd& end) {
     if (statistics != nullptr) {

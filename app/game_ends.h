@@ -8,8 +8,9 @@
 class Statistics;
 
 // The game in play, and the statistics read at start-up (null before and after the run).
-extern GameEndWatch gameEndWatch;
-extern Statistics* statistics;
+// Both kept with the rest of the shell's state (ShellState).
+extern GameEndWatch& gameEndWatch;
+extern Statistics*& statistics;
 
 // At start-up once the game is set up: the statistics read, nothing in play.
 void OpenGameEnds();

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/screen_objects.h"
+#include "app/shell_state.h"
 #include "app/surfaces.h"
 #include "app/window_dispatch.h"
 #include "game/game.h"
@@ -27,10 +28,8 @@ struct Target {
     bool operator==(const Target&) const = default;
 };
 
-// The press that is down: what it went down on and when. One pointer, one press at a time.
-Target pressTarget;
-DWORD pressTime = 0;
-bool pressed = false;
+// The press that is down, kept with the rest of the shell's state. One pointer, one press at a time.
+PointerPress& press = shell.press;
 
 bool Inside(int32_t x, int32_t y, int32_t left, int32_t top, int32_t width, int32_t height) {
     return x >= left && x < left + width && y >= top && y < top + height;
@@ -130,17 +129,17 @@ void Tap(const Target& target, DWORD heldMs) {
 }  // namespace
 
 void OnPointerDown(int32_t x, int32_t y) {
-    pressed = true;
-    pressTarget = TargetAt(x, y);
-    pressTime = GetTickCount();
+    const Target target = TargetAt(x, y);
+    press = {static_cast<int32_t>(target.kind), target.index, GetTickCount(), true};
 }
 
 void OnPointerUp(int32_t x, int32_t y) {
-    if (!pressed) {
+    if (!press.down) {
         return;
     }
-    pressed = false;
+    press.down = false;
+    const Target pressTarget{static_cast<Target::Kind>(press.kind), press.index};
     if (TargetAt(x, y) == pressTarget) {
-        Tap(pressTarget, GetTickCount() - pressTime);
+        Tap(pressTarget, GetTickCount() - press.time);
     }
 }

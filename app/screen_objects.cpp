@@ -11,15 +11,6 @@
 #include "menu/menu_layout.h"
 #include "menu/menu_screen.h"
 
-Sprite* menuCursorSprite = nullptr;
-MenuScreen* mainMenu = nullptr;
-MenuScreen* newGameMenu = nullptr;
-MenuScreen* timedMenu = nullptr;
-MenuScreen* gameMenu = nullptr;
-MenuScreen* optionsMenu = nullptr;
-MenuScreen* currentMenu = nullptr;
-int32_t timedChoice = 0;
-
 namespace {
 
 // The commands behind the lines of each menu, top line first. The main menu's are decided at

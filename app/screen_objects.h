@@ -18,19 +18,20 @@ struct Sprite;
 extern ColourSet colourSet;
 extern Game game;
 
+// The menus and their switch are kept with the rest of the shell's state (ShellState).
 // The ball that marks the selected menu line; shared by the five menu cursors.
-extern Sprite* menuCursorSprite;
-extern MenuScreen* mainMenu;
-extern MenuScreen* newGameMenu;
-extern MenuScreen* timedMenu;
-extern MenuScreen* gameMenu;
-extern MenuScreen* optionsMenu;
+extern Sprite*& menuCursorSprite;
+extern MenuScreen*& mainMenu;
+extern MenuScreen*& newGameMenu;
+extern MenuScreen*& timedMenu;
+extern MenuScreen*& gameMenu;
+extern MenuScreen*& optionsMenu;
 // The menu that takes the menu keys and is drawn while no game is shown; never null once the
 // screen is built.
-extern MenuScreen* currentMenu;
+extern MenuScreen*& currentMenu;
 // 1 once the timed mode has been chosen in the menus; the next game started from a level menu
 // takes it as its mode.
-extern int32_t timedChoice;
+extern int32_t& timedChoice;
 
 // Builds the screen objects; runs at the end of BuildScreen, once the back buffer exists.
 void BuildScreenObjects(HWND window);

@@ -16,9 +16,4 @@ Surface titleBackground;
 Surface backBuffer;
 Surface displaySurface;
 
-HINSTANCE appInstance = nullptr;
-HWND mainWindow = nullptr;
-int32_t screenWidth = 0;
-int32_t screenHeight = 0;
-int32_t inGame = 0;
-int32_t screenReady = 0;
+// The globals set at start-up are kept with the rest of the shell's state (shell_state.cpp).

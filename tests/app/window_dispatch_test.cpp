@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game_ends.h"
 #include "app/main_window.h"
 #include "app/program_fixture.h"
 #include "app/screen_objects.h"
 #include "app/surfaces.h"
 #include "game/game.h"
+#include "game/guess_board.h"
 #include "game/identifiers.h"
 #include "game/palette.h"
 #include "menu/list_cursor.h"
@@ -169,6 +171,68 @@ TEST(WindowDispatchRuns, AProcessCanRunTheProgramTwice) {
         }
         EXPECT_EQ(menuCursorSprite, nullptr);
         EXPECT_EQ(game.registryKey, nullptr);
+        EndProgramRun();
+    }
+}
+
+// A point on the main menu's first line (New Game).
+constexpr int32_t LINE_X = 90;
+constexpr int32_t LINE_Y = 85;
+
+// What one run leaves in the shell must not reach the next run of the same process. Each case
+// leaves something behind as its run closes; the next run, started after the fixture's end of a
+// run, must not see it.
+TEST(WindowDispatchRuns, NothingOfOneRunReachesTheNext) {
+    const LPARAM onFirstLine = MAKELPARAM(LINE_X, LINE_Y);
+    const struct {
+        const char* what;
+        void (*leave)(LPARAM point);
+        void (*check)(LPARAM point);
+    } cases[] = {
+        {"a press still down when the window closed: letting go in the next run taps nothing",
+         [](LPARAM point) {
+             ASSERT_EQ(mainMenu->LineAt(LINE_X, LINE_Y), 0);
+             SendMessageW(mainWindow, WM_LBUTTONDOWN, 0, point);
+         },
+         [](LPARAM point) {
+             SendMessageW(mainWindow, WM_LBUTTONUP, 0, point);
+             Pump();
+             EXPECT_EQ(currentMenu, mainMenu);
+         }},
+        {"a game that ended: the next run has told no end yet",
+         [](LPARAM /*point*/) {
+             SendMessageW(mainWindow, IDM_LEVEL_0, 0, 0);
+             Press(KEY_POUND);
+             ASSERT_EQ(GameEndsSoFar().count, 1U);
+         },
+         [](LPARAM /*point*/) { EXPECT_EQ(GameEndsSoFar().count, 0U); }},
+        {"a challenge left on the game screen: the next run shows the main menu and the game is as constructed",
+         [](LPARAM /*point*/) {
+             SendMessageW(mainWindow, IDM_CHALLENGE, 0, 0);
+             Pump();
+             ASSERT_EQ(inGame, 1);
+         },
+         [](LPARAM /*point*/) {
+             EXPECT_EQ(inGame, 0);
+             EXPECT_EQ(game.challenge, 0);
+             EXPECT_EQ(game.guessBoard->currentRow, 0);
+         }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        {
+            PlatformFixture platform;
+            ASSERT_EQ(StartUp(Platform::ProgramInstance()), 1);
+            Pump();
+            each.leave(onFirstLine);
+            EndProgramRun();
+            EXPECT_EQ(mainWindow, nullptr) << "a fresh process has no window yet";
+            EXPECT_EQ(game.scoreBoard, nullptr) << "nor a set-up game";
+        }
+        PlatformFixture platform;
+        ASSERT_EQ(StartUp(Platform::ProgramInstance()), 1);
+        Pump();
+        each.check(onFirstLine);
         EndProgramRun();
     }
 }
