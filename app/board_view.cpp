@@ -1,6 +1,7 @@
 #include "app/board_view.h"
 
 #include "app/game_ends.h"
+#include "app/review_dialog.h"
 #include "app/screen_objects.h"
 #include "app/spoken_words.h"
 #include "app/statistics_dialog.h"
@@ -122,8 +123,11 @@ void CaptureDialog(DialogView& view, HWND dialog) {
     if (HighScoreTable::currentTable != nullptr) {
         CaptureHighScores(view, *HighScoreTable::currentTable);
     }
-    // The statistics draw their page: their words come from the dialog itself.
+    // The statistics and the review draw their pages: their words come from the dialogs themselves.
     for (std::u16string& words : StatisticsShownWords()) {
+        view.texts.push_back(std::move(words));
+    }
+    for (std::u16string& words : ReviewShownWords()) {
         view.texts.push_back(std::move(words));
     }
 }

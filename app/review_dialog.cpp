@@ -1,5 +1,7 @@
 #include "app/review_dialog.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "app/help_dialog.h"
 #include "app/screen_objects.h"
 #include "app/share_result.h"
+#include "app/spoken_words.h"
 #include "game/colour_set.h"
 #include "game/feedback_board.h"
 #include "game/game.h"
@@ -51,6 +54,15 @@ const char16_t* const LEGEND[] = {
 struct ReviewState {
     const FinishedGame* finished;
 };
+
+const FinishedGame* shown = nullptr;  // the game of the review open now
+
+// A code's colours as the narrator's words take them.
+std::array<int32_t, CODE_SLOTS> Colours(const CodeColours& code) {
+    std::array<int32_t, CODE_SLOTS> colours{};
+    std::copy(code.begin(), code.end(), colours.begin());
+    return colours;
+}
 
 int32_t PageHeight(const FinishedGame& finished) {
     const auto rows = static_cast<int32_t>(finished.rows.size());
@@ -180,6 +192,26 @@ std::string Letters(const CodeColours& code) {
 
 }  // namespace
 
+std::vector<std::u16string> ReviewShownWords() {
+    std::vector<std::u16string> words;
+    if (shown == nullptr) {
+        return words;
+    }
+    for (size_t i = 0; i < shown->rows.size(); ++i) {
+        const ReviewedRow& row = shown->rows[i];
+        const std::u16string sentence =
+            spoken::RowSentence(static_cast<int32_t>(i) + 1, Colours(shown->guesses[i]).data(), row.blacks, row.whites);
+        words.push_back(sentence + u" " + spoken::Number(row.left) + u" left" +
+                        (row.consistent != 0 ? u"" : u", could not have been the code") + u", best " +
+                        spoken::Number(row.best) + u".");
+    }
+    words.push_back(spoken::CodeWasSentence(Colours(shown->code).data()));
+    words.push_back(shown->solved ? u"Solved in " + spoken::Number(static_cast<int32_t>(shown->rows.size())) + u" of " +
+                                        spoken::Number(GUESS_ROWS) + u"."
+                                  : std::u16string(u"Not solved."));
+    return words;
+}
+
 bool FinishedGame::Read(const Game& board, int32_t rowsPlayed, FinishedGame& finished) {
     if (board.finished == 0 || rowsPlayed < 0 || rowsPlayed > GUESS_ROWS || board.guessBoard == nullptr ||
         board.hiddenCode == nullptr) {
@@ -215,5 +247,8 @@ INT_PTR ShowReviewDialog(HWND owner, const FinishedGame& finished) {
     }
     TraceEvent(("review code " + Letters(finished.code)).c_str());
     ReviewState state{&finished};
-    return OpenDialogTemplate(IDD_REVIEW, owner, ReviewDialogProc, reinterpret_cast<LPARAM>(&state));
+    shown = &finished;
+    const INT_PTR result = OpenDialogTemplate(IDD_REVIEW, owner, ReviewDialogProc, reinterpret_cast<LPARAM>(&state));
+    shown = nullptr;
+    return result;
 }

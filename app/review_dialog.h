@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/code_space.h"
@@ -29,6 +30,10 @@ struct FinishedGame {
     // False when the board holds no finished game with readable rows and code.
     static bool Read(const Game& game, int32_t rowsPlayed, FinishedGame& finished);
 };
+
+// What the open review says, a sentence a line (nothing while it is closed): its page is drawn,
+// with no controls for a reader to take the text from, so the narrator reads these.
+std::vector<std::u16string> ReviewShownWords();
 
 // Writes the review's trace lines, then runs the dialog. The dialog's result (IDM_DONE, or
 // IDCANCEL for Back); -1 when it could not be opened.

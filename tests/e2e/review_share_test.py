@@ -188,6 +188,22 @@ class ReviewShareTest(unittest.TestCase):
         pressed = h.play("\n".join(script + ["key 1", "tap %d %d" % CODE_TAP]), seed=SEED)
         self.assertEqual(pressed.events(), quiet.events())
 
+    def test_the_review_is_said_as_it_opens(self):
+        # Its page is drawn: the narrator says each row with what the review adds, then the code.
+        names = ["blue", "white", "red", "yellow", "green", "orange", "purple", "black"]
+        code = Codes(SEED).code(0, 0)
+        first = [g for g in (list(c) for c in space(0)) if g != code][5]
+        run = h.play("\n".join(START[0] + enter_row(0, first) + enter_row(0, first) +
+                               ["key POUND", "key 1", "key SOFT1"]), seed=SEED)
+        rows = review_lines(run.events())[:2]
+        sentences = ["Row %s: %s. %s black, %s white. %s left%s, best %s." % (
+            line[0], ", ".join(names[c] for c in first), line[2], line[3], line[4],
+            "" if line[5] == "1" else ", could not have been the code", line[6]) for line in rows]
+        said = "Review. " + " ".join(sentences) + " The code was %s. Not solved." % ", ".join(
+            names[c] for c in code)
+        self.assertIn(said, [text for _, text in run.said])
+        self.assertIn("could not have been the code", said, "the same row twice cannot fit")
+
     def test_a_tap_on_the_uncovered_code_opens_the_review(self):
         script = START[0] + ["key POUND"]
         tapped = h.play("\n".join(script + ["tap %d %d" % CODE_TAP, "shot review", "key SOFT1"]), seed=SEED)
