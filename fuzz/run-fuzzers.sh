@@ -29,7 +29,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(registry_file high_score_file stored_game script picture_files statistics_file)
+  targets=(registry_file high_score_file stored_game script picture_files statistics_file challenge_token)
 fi
 
 cc=$(command -v clang-14 || command -v clang)
