@@ -6,8 +6,9 @@
 // - a handled key with its frame (the palette cursor up and down on the game screen, key down and
 //   up, until the program waits again), against frame_bench's BM_HandledKey, the same key handled
 //   natively, run in alternating rounds;
-// - the CPU the whole browser (every process) uses over ten seconds of a running timed game,
-//   against bench/idle_cpu_window.py's desktop window in the same run.
+// - the CPU the whole browser (every process) uses over a running timed game, less the browser's
+//   own floor for as many frames (a bare canvas of the same size put as often; a blank page is
+//   shown too), against bench/idle_cpu_window.py's desktop window in the same run.
 //   node bench/web_bench.js --site DIR --frame-bench PATH [--binary PATH] [--runs N] [--seconds S]
 // playwright-core comes from tests/web (npm ci there).
 'use strict';
@@ -224,11 +225,30 @@ async function main() {
     const framesBefore = await timed.page.evaluate(() => Module.colvantaHost.counts.frames);
     const pageCpu = await cpuOver(seconds);
     const frames = await timed.page.evaluate(() => Module.colvantaHost.counts.frames) - framesBefore;
-    console.log('web_bench timed game: the whole browser %s%% of a core over %d s (%d frames, sound output %s); ' +
-                'a blank page %s%%, so the game\'s own %s%%',
-                (100 * pageCpu).toFixed(3), seconds, frames, await timed.page.evaluate(() => Module.colvantaHost.audioState()),
-                (100 * blankCpu).toFixed(3), (100 * (pageCpu - blankCpu)).toFixed(3));
+    const audioState = await timed.page.evaluate(() => Module.colvantaHost.audioState());
     await timed.context.close();
+    // The browser's own floor for as many frames: a bare canvas of the same size and scale that
+    // puts one band of rows as often as the game showed frames.
+    const bare = await browser.newPage();
+    await bare.setContent('<body style="margin:0;display:flex;align-items:center;justify-content:center;height:100vh">' +
+                          '<canvas id="c" width="176" height="220" style="width:528px;height:660px"></canvas></body>');
+    await bare.evaluate((every) => {
+        const context = document.getElementById('c').getContext('2d', {alpha: false});
+        const image = new ImageData(176, 220);
+        let shade = 0;
+        setInterval(() => {
+            image.data.fill(++shade % 255);
+            context.putImageData(image, 0, 0, 0, 96, 176, 8);
+        }, every);
+    }, Math.max(1, Math.round(seconds * 1000 / Math.max(frames, 1))));
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const canvasCpu = await cpuOver(seconds);
+    await bare.close();
+    const ownCpu = pageCpu - canvasCpu;
+    console.log('web_bench timed game: the whole browser %s%% of a core over %d s (%d frames, sound output %s); ' +
+                'a blank page %s%%; a bare canvas put as often %s%%, so the game\'s own %s%%',
+                (100 * pageCpu).toFixed(3), seconds, frames, audioState, (100 * blankCpu).toFixed(3),
+                (100 * canvasCpu).toFixed(3), (100 * ownCpu).toFixed(3));
     await browser.close();
     await server.stop();
     if (binary && pageCpu !== null) {
@@ -237,9 +257,10 @@ async function main() {
         process.stdout.write(window.stdout);
         const match = /timed game\s+by the scheduler's clock: ([0-9.]+)% of a core/.exec(window.stdout);
         if (match) {
-            console.log('web_bench timed game ratio: the game\'s own %s%% / window %s%% = %sx; the whole browser %sx',
-                        (100 * (pageCpu - blankCpu)).toFixed(3), match[1], (100 * (pageCpu - blankCpu) / Number(match[1])).toFixed(1),
-                        (100 * pageCpu / Number(match[1])).toFixed(1));
+            console.log('web_bench timed game ratio: the game\'s own %s%% / window %s%% = %sx; ' +
+                        'beside the blank page %sx; the whole browser %sx',
+                        (100 * ownCpu).toFixed(3), match[1], (100 * ownCpu / Number(match[1])).toFixed(1),
+                        (100 * (pageCpu - blankCpu) / Number(match[1])).toFixed(1), (100 * pageCpu / Number(match[1])).toFixed(1));
         }
     }
 }
