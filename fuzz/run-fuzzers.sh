@@ -29,7 +29,8 @@ while [ $# -gt 0 ]; do
   esac
 done
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(registry_file high_score_file stored_game script picture_files statistics_file challenge_token)
+  targets=(registry_file high_score_file stored_game script picture_files statistics_file challenge_token
+           settings_file)
 fi
 
 cc=$(command -v clang-14 || command -v clang)
