@@ -178,6 +178,12 @@ int main(int argc, char** argv) {
                           ": it runs on this home folder, so the script was not run",
                       1);
     }
+    if (!first && !options.challenge.empty()) {
+        // The running copy comes forward with the game it has; the shared one would be lost unsaid.
+        Warn(
+            "another copy is running on this home folder and comes to the front with its own game; close it and "
+            "start again to play the shared one");
+    }
     std::unique_ptr<Host> host;
     HeadlessHost* headless = nullptr;
     if (!first) {

@@ -67,13 +67,19 @@ class SingleInstanceTest(unittest.TestCase):
 
     def test_second_start_raises_the_first_and_exits(self):
         # The window's start hands over to the running copy (it needs no display for that); a
-        # headless start cannot run its script there and says so. Each: extra arguments, exit
-        # code, whether the first copy is raised.
+        # headless start cannot run its script there and says so; a shared game cannot be handed
+        # over, and the start says so. Each: extra arguments, exit code, whether the first copy is
+        # raised, what the second start says.
+        busy = f"colvanta: another copy holds the lock {self.home}/colvanta.lock: it runs on this home folder, so" \
+               " the script was not run"
+        shared = "colvanta: warning: another copy is running on this home folder and comes to the front with its own" \
+                 " game; close it and start again to play the shared one"
         cases = [
-            ("a window start", [], 0, True),
-            ("a headless start", ["--headless", "--script", "-"], 1, False),
+            ("a window start", [], 0, True, []),
+            ("a headless start", ["--headless", "--script", "-"], 1, False, [busy]),
+            ("a window start with a shared game", ["--challenge", "30GK06ZP"], 0, True, [shared]),
         ]
-        for index, (name, args, code, raised) in enumerate(cases):
+        for index, (name, args, code, raised, said) in enumerate(cases):
             with self.subTest(case=name):
                 # Each case its own traces: a trace left by the case before already holds the
                 # "present" that tells the first copy is up, before the new one holds the lock.
@@ -85,15 +91,11 @@ class SingleInstanceTest(unittest.TestCase):
                     input=f"shot {shot}\nclose\n", capture_output=True, text=True, timeout=20)
                 self.assertEqual(second.returncode, code, second.stderr)
                 self.assertFalse(os.path.exists(shot), "the second copy shows nothing")
+                self.assertEqual(second.stderr.splitlines(), said)
                 if code == 0:
-                    self.assertEqual(second.stderr, "")
                     with open(second_trace) as f:
                         self.assertEqual(events(f.read().splitlines()), ["exit 0"])
                     wait_for_line(first.trace, "raise")
-                else:
-                    self.assertEqual(second.stderr.splitlines(),
-                                     [f"colvanta: another copy holds the lock {self.home}/colvanta.lock: it runs on"
-                                      " this home folder, so the script was not run"])
                 first.send("close")
                 self.assertEqual(first.finish(), 0)
                 with open(first.trace) as f:
