@@ -130,9 +130,13 @@ class KillTest(unittest.TestCase):
     def tearDown(self):
         self.folder.cleanup()
 
-    def run_killed(self, lines, home, chance, after):
-        process = subprocess.Popen([BINARY, "--headless", "--script", "-", "--home", home, "--seed", str(SEED)],
-                                   stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    def run_killed(self, lines, home, chance, after, trace=None):
+        """Feeds the lines at the chance's pace and kills the program after that many seconds."""
+        command = [BINARY, "--headless", "--script", "-", "--home", home, "--seed", str(SEED)]
+        if trace:
+            command += ["--trace", trace]
+        process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
         done = threading.Event()
         feeder = threading.Thread(target=feed, args=(process, lines, chance, done))
         started = time.monotonic()
@@ -273,21 +277,7 @@ class KillTest(unittest.TestCase):
                     moment = chance.uniform(0, whole)
                 killed = os.path.join(self.work, "shown-%d" % kill)
                 trace = killed + ".trace"
-                process = subprocess.Popen([BINARY, "--headless", "--script", "-", "--home", killed, "--seed",
-                                            str(SEED), "--trace", trace],
-                                           stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                done = threading.Event()
-                feeder = threading.Thread(target=feed, args=(process, lines, random.Random(kill), done))
-                feeder.start()
-                time.sleep(moment)
-                process.send_signal(signal.SIGKILL)
-                done.set()
-                process.wait(timeout=60)
-                feeder.join()
-                try:
-                    process.stdin.close()
-                except OSError:
-                    pass
+                self.run_killed(lines, killed, random.Random(kill), moment, trace)
                 with open(trace) as f:
                     shown = sum(1 for event in f if event.endswith(" present\n"))
                 saved = files_of(killed)[0]
