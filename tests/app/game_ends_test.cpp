@@ -28,18 +28,6 @@
 
 namespace {
 
-void Pump() {
-    MSG message = {};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
-        DispatchMessageW(&message);
-    }
-}
-
-void Press(UINT key) {
-    SendMessageW(mainWindow, WM_KEYDOWN, key, 0);
-    Pump();
-}
-
 void Command(UINT command) {
     SendMessageW(mainWindow, command, 0, 0);
     Pump();

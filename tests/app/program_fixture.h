@@ -23,6 +23,20 @@ inline void EndProgramRun() {
     game = Game();
 }
 
+// Hands out what the window has been posted (menu commands) until nothing is left.
+inline void Pump() {
+    MSG message = {};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
+        DispatchMessageW(&message);
+    }
+}
+
+// A key pressed on the main window, with what it posts handled.
+inline void Press(UINT key) {
+    SendMessageW(mainWindow, WM_KEYDOWN, key, 0);
+    Pump();
+}
+
 class ProgramTest : public testing::Test {
 protected:
     void TearDown() override { EndProgramRun(); }

@@ -19,13 +19,6 @@
 
 namespace {
 
-void Pump() {
-    MSG message = {};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
-        DispatchMessageW(&message);
-    }
-}
-
 void Send(UINT message, WPARAM wParam) {
     SendMessageW(mainWindow, message, wParam, 0);
     Pump();

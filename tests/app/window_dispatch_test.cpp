@@ -24,19 +24,6 @@
 
 namespace {
 
-// Hands out what the window has been posted (menu commands) until nothing is left.
-void Pump() {
-    MSG message = {};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
-        DispatchMessageW(&message);
-    }
-}
-
-void Press(UINT key) {
-    SendMessageW(mainWindow, WM_KEYDOWN, key, 0);
-    Pump();
-}
-
 TEST(WindowDispatchBeforeTheScreen, FocusTimersKeysAndCommandsTouchNothingNotYetBuilt) {
     PlatformFixture platform;
     ASSERT_EQ(screenReady, 0);
