@@ -99,29 +99,38 @@ void CaptureHighScores(DialogView& view, const HighScoreTable& table) {
     }
 }
 
-void CaptureDialog(DialogView& view, HWND dialog) {
-    view.dialog = dialog;
-    constexpr int SHOWN_TEXT_SIZE = 4096;
-    std::u16string shown(SHOWN_TEXT_SIZE, u'\0');
-    shown.resize(static_cast<size_t>(GetDialogShownText(dialog, shown.data(), SHOWN_TEXT_SIZE)));
+// A dialog's text as the platform gives it (the title, then one text a line) into title and texts.
+void SplitDialogText(int (*read)(HWND, LPWSTR, int), HWND dialog, std::u16string& title,
+                     std::vector<std::u16string>& texts) {
+    constexpr int DIALOG_TEXT_SIZE = 4096;
+    std::u16string whole(DIALOG_TEXT_SIZE, u'\0');
+    whole.resize(static_cast<size_t>(read(dialog, whole.data(), DIALOG_TEXT_SIZE)));
     size_t start = 0;
     bool first = true;
-    while (start <= shown.size()) {
-        size_t end = shown.find(u'\n', start);
+    while (start <= whole.size()) {
+        size_t end = whole.find(u'\n', start);
         if (end == std::u16string::npos) {
-            end = shown.size();
+            end = whole.size();
         }
-        std::u16string line = shown.substr(start, end - start);
+        std::u16string line = whole.substr(start, end - start);
         if (first) {
-            view.title = line;
+            title = line;
         } else if (!line.empty()) {
-            view.texts.push_back(line);
+            texts.push_back(line);
         }
         first = false;
         start = end + 1;
     }
+}
+
+void CaptureDialog(DialogView& view, HWND dialog) {
+    view.dialog = dialog;
+    SplitDialogText(GetDialogShownText, dialog, view.title, view.texts);
+    std::u16string title;
+    SplitDialogText(GetDialogText, dialog, title, view.allTexts);
     if (HighScoreTable::currentTable != nullptr) {
         CaptureHighScores(view, *HighScoreTable::currentTable);
+        view.allTexts = view.texts;
     }
     // The statistics and the review draw their pages: their words come from the dialogs themselves.
     for (std::u16string& words : StatisticsShownWords()) {

@@ -59,6 +59,8 @@ struct DialogView {
     std::u16string title;
     // The dialog's texts that show on the screen now, top to bottom.
     std::vector<std::u16string> texts;
+    // Every text of the page, scrolled into view or not.
+    std::vector<std::u16string> allTexts;
     HWND field = nullptr;  // the name field, when one is asked for
     std::u16string typed;
 };

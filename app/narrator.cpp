@@ -44,7 +44,31 @@ void Narrator::After(const MSG& message) {
         std::u16string text = Describe(last, now, message, alert);
         Say(text, alert);
     }
+    DescribeScreenOf(now);
     last = now;
+}
+
+void Narrator::DescribeScreenOf(const BoardView& now) const {
+    std::u16string name;
+    std::u16string text;
+    switch (now.screen) {
+        case ShownScreen::None:
+            return;
+        case ShownScreen::Game:
+            name = GameScreenName(now.game);
+            break;
+        case ShownScreen::Menu:
+            name = MenuScreenName(now.menu);
+            break;
+        case ShownScreen::Dialog:
+            name = now.dialog.title.empty() ? std::u16string(u"Dialog") : now.dialog.title;
+            text = name;
+            for (const std::u16string& line : now.dialog.allTexts) {
+                text += u'\n' + line;
+            }
+            break;
+    }
+    DescribeScreen(name.c_str(), text.c_str());
 }
 
 std::u16string Narrator::Describe(const BoardView& before, const BoardView& now, const MSG& message, bool& alert) {

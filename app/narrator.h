@@ -36,6 +36,10 @@ private:
     std::u16string DescribeDialog(const DialogView& before, const DialogView& now) const;
     std::u16string ReadGame(const GameView& now) const;
     void Say(const std::u16string& text, bool alert);
+    // The screen's short name and the text a reader can walk, for a host that shows them.
+    void DescribeScreenOf(const BoardView& now) const;
+    static std::u16string GameScreenName(const GameView& now);
+    static std::u16string MenuScreenName(const MenuView& now);
 
     BoardView last;
     std::u16string lastSaid;

@@ -234,6 +234,10 @@ std::u16string Narrator::DescribeGame(const GameView& before, const GameView& no
     return text;
 }
 
+std::u16string Narrator::GameScreenName(const GameView& now) {
+    return GameTitle(now) + (now.finished != 0 ? u", game over" : u", row " + spoken::Number(now.currentRow + 1));
+}
+
 std::u16string Narrator::ReadGame(const GameView& now) const {
     std::u16string text = GameTitle(now) + u".";
     const int32_t scored = now.finished != 0 ? rowsSaid : now.currentRow;

@@ -95,6 +95,11 @@ std::u16string Narrator::DescribeMenu(const BoardView& before, const BoardView& 
     return text;
 }
 
+std::u16string Narrator::MenuScreenName(const MenuView& now) {
+    const MenuWords* words = WordsOf(now.menu);
+    return words != nullptr ? std::u16string(words->title) : std::u16string(u"Menu");
+}
+
 std::u16string Narrator::DescribeDialog(const DialogView& before, const DialogView& now) const {
     std::u16string text;
     if (now.dialog != before.dialog) {

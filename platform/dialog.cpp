@@ -26,16 +26,28 @@ HWND GetOpenDialog() {
     return dialogs != nullptr ? dialogs->ActiveDialog() : nullptr;
 }
 
-int GetDialogShownText(HWND dialog, LPWSTR buffer, int maxCount) {
+namespace {
+
+int CopyDialogText(HWND dialog, bool everything, LPWSTR buffer, int maxCount) {
     DialogManager* dialogs = Dialogs();
     if (dialogs == nullptr || buffer == nullptr || maxCount <= 0) {
         return 0;
     }
-    const std::u16string text = dialogs->ShownText(dialog);
+    const std::u16string text = dialogs->ShownText(dialog, everything);
     const size_t copied = std::min(text.size(), static_cast<size_t>(maxCount - 1));
     text.copy(buffer, copied);
     buffer[copied] = 0;
     return static_cast<int>(copied);
+}
+
+}  // namespace
+
+int GetDialogShownText(HWND dialog, LPWSTR buffer, int maxCount) {
+    return CopyDialogText(dialog, false, buffer, maxCount);
+}
+
+int GetDialogText(HWND dialog, LPWSTR buffer, int maxCount) {
+    return CopyDialogText(dialog, true, buffer, maxCount);
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {

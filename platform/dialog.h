@@ -16,6 +16,8 @@ HWND GetOpenDialog();
 // maxCount - 1 code units and a terminator; answers the number copied (0 for a window that is no
 // open dialog).
 int GetDialogShownText(HWND dialog, LPWSTR buffer, int maxCount);
+// The same with every text of the page, scrolled into view or not.
+int GetDialogText(HWND dialog, LPWSTR buffer, int maxCount);
 
 // Edit control.
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;

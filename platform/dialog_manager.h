@@ -62,7 +62,8 @@ public:
     HWND ActiveDialog() const;  // the innermost open dialog, or none
     // The dialog's title, then the text of each static text and field that shows on the screen
     // now (the page scrolled as it is), top to bottom and then left to right, one a line.
-    std::u16string ShownText(HWND dialog) const;
+    // With everything set, every text of the page whether scrolled into view or not.
+    std::u16string ShownText(HWND dialog, bool everything = false) const;
     int ScrollOffset(HWND dialog) const;
     // Where a control or a dialog's client area is on the screen now (scrolling included).
     RECT ScreenRectOf(HWND window) const;

@@ -6,7 +6,7 @@
 #include "platform/dialog_manager.h"
 #include "platform/window_manager.h"
 
-std::u16string DialogManager::ShownText(HWND window) const {
+std::u16string DialogManager::ShownText(HWND window, bool everything) const {
     Dialog* dialog = FindDialog(window);
     if (dialog == nullptr) {
         return std::u16string();
@@ -20,7 +20,7 @@ std::u16string DialogManager::ShownText(HWND window) const {
         }
         const RECT place = ScreenRectOf(handle);
         // On the screen when any of it lies inside the client area, above the soft-key bar.
-        if (place.bottom <= dialog->client.top || place.top >= dialog->client.bottom) {
+        if (!everything && (place.bottom <= dialog->client.top || place.top >= dialog->client.bottom)) {
             continue;
         }
         const std::u16string* words = control->kind == ControlKind::Edit ? &control->edit.Text() : windows.Text(handle);

@@ -3,6 +3,15 @@
 #include "platform/platform.h"
 #include "platform/speech_output.h"
 
+BOOL DescribeScreen(LPCWSTR name, LPCWSTR text) {
+    Platform* platform = Platform::CurrentOrNull();
+    if (platform == nullptr || name == nullptr || text == nullptr) {
+        return FALSE;
+    }
+    platform->Speech().Describe(name, text);
+    return TRUE;
+}
+
 BOOL SpeakText(LPCWSTR text, DWORD flags) {
     Platform* platform = Platform::CurrentOrNull();
     if (platform == nullptr || text == nullptr) {

@@ -22,6 +22,16 @@ std::string SpeechOutput::OneLine(const std::u16string& text) {
     return utf16::ToUtf8(line);
 }
 
+void SpeechOutput::Describe(const std::u16string& name, const std::u16string& text) {
+    if (described && name == screenName && text == screenText) {
+        return;
+    }
+    described = true;
+    screenName = name;
+    screenText = text;
+    host.DescribeScreen(OneLine(name), utf16::ToUtf8(text));
+}
+
 bool SpeechOutput::Say(const std::u16string& text, SpeechUrgency urgency) {
     std::string line = OneLine(text);
     if (line.empty()) {

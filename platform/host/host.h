@@ -87,6 +87,10 @@ public:
     // Says one sentence (UTF-8, one line), dropping any sentence still being said: a new one is
     // what the player needs now. A host without a voice says nothing.
     virtual void Speak(const std::string& /*text*/, SpeechUrgency /*urgency*/) {}
+    // What the screen shows, for a host that can give it to assistive technology beside the
+    // picture: a short name ("Main menu", "Help") and the text a reader can walk (a dialog's
+    // lines, '\n' between; empty for none). Told when it changes.
+    virtual void DescribeScreen(const std::string& /*name*/, const std::string& /*text*/) {}
 
     // The dialogs tell when the focus goes into a field the player types into (true) and when it
     // leaves it (false), once per change: a phone's page opens its own keyboard for the field. The
@@ -101,6 +105,9 @@ public:
 
     // Where the window is now; false where there is none (headless, the page) or it is gone.
     virtual bool GetWindowPlace(HostWindowPlace& /*place*/) { return false; }
+    // Whether the player has speech on now, for a host with a switch for it (to be remembered);
+    // false where there is none.
+    virtual bool GetSpeechSwitch(bool& /*on*/) { return false; }
 
     // Puts a finished game's text (UTF-8 lines) and its challenge token where the player can send
     // them, with this host's way to play the token: the clipboard on the desktop, the share sheet

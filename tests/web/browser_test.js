@@ -291,11 +291,12 @@ async function written(page) {
 }
 
 // The screen's box and every button shown, in CSS pixels, with the page's size and pixel ratio.
+// The spoken-play controls are out of sight until the keyboard's focus is in them.
 async function pageLayout(page) {
     return page.evaluate(() => {
         const box = (element) => element.getBoundingClientRect().toJSON();
         const keys = [...document.querySelectorAll('button')]
-            .filter((button) => button.checkVisibility())
+            .filter((button) => button.checkVisibility() && !button.closest('.reveal-on-focus:not(:focus-within)'))
             .map((button) => Object.assign(box(button), {name: button.getAttribute('aria-label') || button.textContent,
                                                          inPanel: button.closest('#digits') !== null}));
         return {screen: box(document.getElementById('screen')), keys, width: innerWidth, height: innerHeight,
@@ -402,7 +403,8 @@ test('a second tab waits, showing why, while the first plays on, and resumes its
     const second = await openPage(context);
     await second.clock.install();
     await second.goto(server.base + '/?seed=' + SEED);
-    const notice = second.getByRole('status');
+    // The notice is a status, beside the live region that says the game's changes.
+    const notice = second.getByRole('status').filter({hasText: 'already open'});
     await notice.waitFor({state: 'visible', timeout: WAIT_MS});
     assert.match(await notice.textContent(), /already open in another tab.*start here when that one is closed/);
     // A key pressed while it waits reaches nothing: the game resumed below has not seen it.
@@ -1239,4 +1241,107 @@ test('every compressed copy the server may send is its file, byte for byte', () 
         }
     }
     assert.ok(copies >= 2 * ['index.html', 'colvanta.js', 'colvanta.wasm', 'sw.js', 'dialog-font.ttf'].length, String(copies));
+});
+
+// --- by ear ---------------------------------------------------------------------------------------
+
+// What the headless program says for the script, in order.
+function headlessSaid(lines) {
+    const folder = fs.mkdtempSync(path.join(scratch, 'said-'));
+    const result = spawnSync(binary, ['--headless', '--script', '-', '--trace', '-', '--seed', SEED, '--home',
+                                      path.join(folder, 'home')],
+                             {input: lines.join('\n') + '\n', encoding: 'utf8', timeout: 60000});
+    assert.equal(result.status, 0, 'headless run failed: ' + result.stderr);
+    return result.stdout.split('\n').map((line) => /^\d+ say (.*)$/.exec(line)).filter(Boolean).map((m) => m[1]);
+}
+
+// Keeps every sentence the live regions take from now on (the one already there first).
+async function listen(page) {
+    await page.evaluate(() => {
+        window.heardSentences = [];
+        for (const id of ['said', 'said-alert']) {
+            const region = document.getElementById(id);
+            const hear = () => {
+                const text = region.textContent.replace(/\u00a0$/, '');
+                if (text) {
+                    window.heardSentences.push(text);
+                }
+            };
+            hear();
+            new MutationObserver(hear).observe(region, {childList: true, characterData: true, subtree: true});
+        }
+    });
+}
+
+// axe-core's serious and critical findings on the page as it is.
+async function seriousFaults(page, what) {
+    const found = await page.evaluate(async () => {
+        const result = await axe.run(document, {resultTypes: ['violations']});
+        return result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+            .map((v) => v.id + ': ' + v.nodes.map((node) => node.target.join(' ')).join(', '));
+    });
+    assert.deepEqual(found, [], 'axe-core on ' + what);
+}
+
+test('by ear: the live regions say what the headless program says, the canvas names the screen, and the dialogs are text', async () => {
+    const context = await browser.newContext({viewport: {width: 800, height: 700}});
+    const page = await openPage(context);
+    await start(page, server.base);
+    await listen(page);
+    const canvas = page.getByRole('img', {name: 'Game screen: Main menu'});
+    assert.equal(await canvas.count(), 1, 'the canvas is a picture named after its screen');
+    const steps = ['key DOWN', 'key 9', 'key 7', 'key UP', 'key ACTION', 'key DOWN', 'key ACTION', 'key UP',
+                   'key ACTION', 'key RIGHT', 'key 8', 'key 7', 'key SOFT2'];
+    for (const step of steps) {
+        await perform(page, step);
+    }
+    assert.equal(await page.locator('#screen').getAttribute('aria-label'), 'Game screen: Very Easy, 6 colours, row 1');
+    const more = ['key POUND', 'key BACK', 'key DOWN 2', 'key ACTION', 'key DOWN 2'];
+    for (const step of more) {
+        await perform(page, step);
+    }
+    // The help is in the page as text, all of it, scrolled into view or not.
+    const mirror = await page.locator('#screen-text p').allTextContents();
+    assert.equal(mirror[0], 'Help');
+    assert.ok(mirror.includes('Crazy   :  with timer') && mirror.includes('Good Couleur'), mirror.join(' | '));
+    await perform(page, 'key SOFT1');
+    assert.deepEqual(await page.evaluate(() => window.heardSentences),
+                     headlessSaid([...steps, ...more, 'key SOFT1']));
+    assert.equal(await page.locator('#screen-text p').count(), 0, 'no dialog, no text');
+    assertNoProblems(page);
+    await context.close();
+});
+
+test('by ear: axe-core finds no serious fault on the title, a game, the help, the high scores and the name field', async () => {
+    // axe-core times its work with the page's timers: here the clock runs.
+    const context = await browser.newContext({viewport: {width: 800, height: 700}});
+    const page = await openPage(context);
+    await page.goto(server.base + '/?seed=' + SEED);
+    await loaded(page);
+    await page.addScriptTag({path: require.resolve('axe-core/axe.min.js')});
+    await seriousFaults(page, 'the title');
+    await perform(page, 'key DOWN');
+    await perform(page, 'key ACTION');
+    assert.match((await page.locator('#screen-text p').allTextContents()).join(' '), /^High scores None yet\.$/);
+    await seriousFaults(page, 'the high-score table');
+    await perform(page, 'key SOFT1');
+    await perform(page, 'key DOWN');
+    await perform(page, 'key ACTION');
+    await seriousFaults(page, 'the help');
+    await perform(page, 'key SOFT1');
+    await perform(page, 'key UP 2');
+    for (const step of START_EASY) {
+        await perform(page, step);
+    }
+    await seriousFaults(page, 'a game');
+    for (const step of winningKeys()) {
+        await perform(page, step);
+    }
+    await listen(page);
+    await perform(page, 'type Ada');
+    await seriousFaults(page, 'the name field');
+    const typed = await page.evaluate(() => window.heardSentences);
+    assert.deepEqual(typed.slice(-3), ['Name: A.', 'Name: Ad.', 'Name: Ada.']);
+    assertNoProblems(page);
+    await context.close();
 });

@@ -56,6 +56,12 @@ EM_JS(void, PageTyping, (int wanted, const char* text, int limit), {
 EM_JS(void, PageScreen, (const char* left, const char* right, int clockRuns), {
     Module.colvantaHost.screen(UTF8ToString(left), UTF8ToString(right), clockRuns !== 0);
 });
+EM_JS(void, PageSpeak, (const char* text, int alert), {
+    Module.colvantaHost.speak(UTF8ToString(text), alert !== 0);
+});
+EM_JS(void, PageDescribe, (const char* name, const char* text), {
+    Module.colvantaHost.describe(UTF8ToString(name), UTF8ToString(text));
+});
 EM_JS(void, PageIdle, (), {
     Module.colvantaHost.idle();
 });
@@ -222,6 +228,16 @@ bool WebHost::FullDialogFont(std::vector<uint8_t>& bytes) {
     bytes.resize(static_cast<size_t>(size));
     PageCopyFont(bytes.data());
     return true;
+}
+
+// Into the page's live regions, which a screen reader reads out.
+void WebHost::Speak(const std::string& text, SpeechUrgency urgency) {
+    PageSpeak(text.c_str(), urgency == SpeechUrgency::Alert ? 1 : 0);
+}
+
+// The canvas's accessible name and the page's text mirror of the screen.
+void WebHost::DescribeScreen(const std::string& name, const std::string& text) {
+    PageDescribe(name.c_str(), text.c_str());
 }
 
 void WebHost::BringToFront() {

@@ -53,6 +53,8 @@ public:
 
     void Share(const std::string& text, const std::string& token) override;
     bool FullDialogFont(std::vector<uint8_t>& bytes) override;
+    void Speak(const std::string& text, SpeechUrgency urgency) override;
+    void DescribeScreen(const std::string& name, const std::string& text) override;
     void BringToFront() override;
     void PostRaise() override;
 

@@ -501,6 +501,20 @@ Module.colvantaHost = (function () {
         font = null;
     }
 
+    // A sentence for the live region (an alert for a game won or lost), and the screen's name and
+    // text for the canvas and the page's text mirror.
+    function speak(text, alert) {
+        if (host.onSpeak) {
+            host.onSpeak(text, alert);
+        }
+    }
+
+    function describe(name, text) {
+        if (host.onDescribe) {
+            host.onDescribe(name, text);
+        }
+    }
+
     function bringToFront() {
         window.focus();
     }
@@ -538,7 +552,7 @@ Module.colvantaHost = (function () {
     const host = {
         counts, onNotice: null, state: null, shared: null,
         load, persist, takeEvent, fetchFont, copyFont, waitForEvent, push, idle, whenIdle, show, unlockAudio, play, bringToFront, ended, typing,
-        screen, whenWritten, share, notice: (text) => host.onNotice && host.onNotice(text),
+        screen, speak, describe, whenWritten, share, notice: (text) => host.onNotice && host.onNotice(text),
         writesPending: () => writing || writeAgain,
         audioState: () => (audio ? audio.state : 'none'),
     };

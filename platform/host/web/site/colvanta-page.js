@@ -134,6 +134,9 @@ window.addEventListener('keydown', (event) => {
         return;  // the browser's own shortcuts, and a phone keyboard's text (see 'input' below)
     }
     unlockAudio();
+    if (event.target.closest && event.target.closest('#speech') && (event.key === 'Enter' || event.key === ' ')) {
+        return;  // the spoken-play controls take their own Enter and Space (a button, the key list)
+    }
     if (event.target === typing && event.key === 'Enter') {
         // The phone keyboard's Enter (Go, Done) finishes the name, as the dialog's Done does; the
         // desktop's action key does not (its space bar types a space).
@@ -796,8 +799,38 @@ const programFiles = fetchProgram();
 // For automation: resolves once the site is kept for a visit without the network.
 window.colvantaSiteKept = keepSite();
 
+// --- for a screen reader ------------------------------------------------------------------------
+
+const screenText = document.getElementById('screen-text');
+const saidPolite = document.getElementById('said');
+const saidAlert = document.getElementById('said-alert');
+
+// Each sentence into its live region. The same words again (key 9) differ by a no-break space at
+// the end, so that the region changes and is read once more.
+function speakSentence(text, alert) {
+    const region = alert ? saidAlert : saidPolite;
+    region.textContent = region.textContent === text ? text + '\u00a0' : text;
+}
+
+// The canvas is named after the screen it shows; a dialog's text is also in the page, a paragraph
+// a line, where a screen reader can walk it.
+function describeScreen(name, text) {
+    screenCanvas.setAttribute('aria-label', 'Game screen: ' + name);
+    screenText.replaceChildren(...(text ? text.split('\n') : []).map((line) => {
+        const paragraph = document.createElement('p');
+        paragraph.textContent = line;
+        return paragraph;
+    }));
+}
+
+for (const button of document.querySelectorAll('#speech button[data-speech-key]')) {
+    button.addEventListener('click', () => pressKey(button.dataset.speechKey));
+}
+
 // The program's module is set up by the time its script runs; hooks that need it wait for it.
 function hookUp() {
+    host().onSpeak = speakSentence;
+    host().onDescribe = describeScreen;
     host().onNotice = showNotice;
     host().onFirstFrame = hideProgress;
     host().onTyping = setTyping;
