@@ -22,7 +22,7 @@ case "$mode" in
 esac
 
 packages=(build-essential cmake ninja-build pkg-config git python3 fonts-dejavu-core
-          libsdl2-dev libfreetype-dev libstb-dev libx11-dev)
+          libsdl2-dev libfreetype-dev libstb-dev libx11-dev libspeechd-dev)
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format clang-tidy
              libclang-rt-14-dev xvfb xdotool x11-utils openbox python3-pil fonts-dejavu-extra)

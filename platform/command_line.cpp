@@ -10,7 +10,7 @@ namespace {
 
 const char* const VALUE_OPTIONS[] = {"--home",   "--seed",  "--display",          "--scale",
                                      "--script", "--trace", "--export-resources", "--challenge"};
-const char* const FLAG_OPTIONS[] = {"--fullscreen", "--mute", "--headless", "--help", "--version"};
+const char* const FLAG_OPTIONS[] = {"--fullscreen", "--mute", "--speak", "--headless", "--help", "--version"};
 
 bool IsOneOf(const std::string& name, const char* const* list, size_t count) {
     for (size_t i = 0; i < count; ++i) {
@@ -85,6 +85,8 @@ bool Apply(const std::string& name, const std::string& value, CommandLineOptions
         options.fullscreen = true;
     } else if (name == "--mute") {
         options.mute = true;
+    } else if (name == "--speak") {
+        options.speak = true;
     } else if (name == "--headless") {
         options.headless = true;
     } else if (name == "--help") {
@@ -149,7 +151,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLineOptions& opt
 
 const char* UsageText() {
     return "usage: colvanta [--home DIR] [--seed N] [--display MODE] [--scale N] [--fullscreen] [--mute]\n"
-           "                [--trace FILE] [--challenge TOKEN]\n"
+           "                [--speak] [--trace FILE] [--challenge TOKEN]\n"
            "       colvanta --headless --script FILE [--trace FILE] [--home DIR] [--seed N] [--display MODE]\n"
            "       colvanta --export-resources DIR\n"
            "       colvanta --help | --version\n";
@@ -168,6 +170,7 @@ const char* HelpText() {
            "                          without --scale or --fullscreen the window opens as it\n"
            "                          last closed (settings.ini in the home folder)\n"
            "  --mute                  open no audio device\n"
+           "  --speak                 say every change through speech-dispatcher (F3 toggles)\n"
            "  --headless              no window, a virtual clock; runs --script and exits\n"
            "  --script FILE           script commands, one a line ('-': standard input)\n"
            "  --trace FILE            write the observable events ('-': standard output)\n"

@@ -14,6 +14,7 @@ struct CommandLineOptions {
     int scale = 0;  // 0: the largest whole scale that fits
     bool fullscreen = false;
     bool mute = false;
+    bool speak = false;  // speech in the window from the start
     bool headless = false;
     std::string script;     // "-" for standard input
     std::string trace;      // "-" for standard output, "" for none

@@ -57,6 +57,7 @@ SYSTEM_HEADERS = {"platform", "host", "headless", "sdl", "web"}
 # Third-party header patterns and the one layer that may include each library.
 THIRD_PARTY = [
     (re.compile(r"^SDL"), "SDL", {"sdl"}),
+    (re.compile(r"^libspeechd"), "libspeechd", {"sdl"}),
     (re.compile(r"^(ft2build\.h|freetype/)"), "FreeType", {"platform"}),
     (re.compile(r"^stb_"), "stb", {"platform"}),
     (re.compile(r"^emscripten"), "Emscripten", {"web"}),

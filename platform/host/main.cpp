@@ -38,6 +38,8 @@
 namespace {
 
 constexpr const char* VERSION = COLVANTA_VERSION;  // the build file's project version
+// The settings file's name for the desktop's speech switch.
+constexpr const char* SPEECH_SETTING = "speech";
 
 #ifdef COLVANTA_HAVE_WEB_HOST
 // A page in a browser: no signal reaches it, no other process shares its home folder, and it has
@@ -205,6 +207,9 @@ int main(int argc, char** argv) {
         window.fullscreen = options.fullscreen;
         window.mute = options.mute;
         TakeRememberedPlace(settings, window);
+        // Speech is off unless --speak asks for it or the player turned it on last time (F3).
+        bool spoken = false;
+        window.speak = options.speak || (settings.Flag(SPEECH_SETTING, spoken) && spoken);
         host = OpenWindowHost(window, error);
         if (!host) {
             return Refuse(error.empty() ? "no display to open a window on" : error, 1);
@@ -247,6 +252,10 @@ int main(int argc, char** argv) {
         HostWindowPlace place;
         if (first && host->GetWindowPlace(place)) {
             RememberPlace(place, settings);
+        }
+        bool spoken = false;
+        if (first && host->GetSpeechSwitch(spoken)) {
+            settings.SetFlag(SPEECH_SETTING, spoken);
         }
 #endif
         if (first && !settings.Save()) {

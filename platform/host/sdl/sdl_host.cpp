@@ -1,6 +1,7 @@
 #include "platform/host/sdl/sdl_host.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/host/sdl/sdl_key_map.h"
@@ -93,10 +94,45 @@ int SdlHost::SetUp(const SdlHostOptions& options, std::string& error) {
     controllersReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     audio.SetUp(options.mute);
     SDL_StartTextInput();
+    if (options.speak) {
+        SwitchSpeech(true);
+    }
     return 1;
 }
 
+void SdlHost::SwitchSpeech(bool on) {
+    if (!on) {
+        speech.Say("Speech off.", SpeechUrgency::Polite);
+        speech.Close();
+        speechOn = false;
+        return;
+    }
+    speechOn = true;
+    std::string error;
+    if (!speech.Open(error)) {
+        if (!speechWarned) {
+            speechWarned = true;
+            std::fprintf(stderr, "colvanta: no speech: %s; the game plays on silent\n", error.c_str());
+            std::fflush(stderr);
+        }
+        return;
+    }
+    speech.Say("Speech on.", SpeechUrgency::Polite);
+}
+
+void SdlHost::Speak(const std::string& text, SpeechUrgency urgency) {
+    if (speechOn) {
+        speech.Say(text, urgency);
+    }
+}
+
+bool SdlHost::GetSpeechSwitch(bool& on) {
+    on = speechOn;
+    return true;
+}
+
 void SdlHost::CleanUp() {
+    speech.Close();
     audio.CleanUp();
     for (auto& entry : controllers) {
         SDL_GameControllerClose(entry.second);
@@ -297,6 +333,10 @@ void SdlHost::OnKeyDown(const SDL_KeyboardEvent& key) {
     }
     if (key.keysym.sym == SDLK_F11) {
         window.ToggleFullscreen();
+        return;
+    }
+    if (key.keysym.sym == SDLK_F3) {
+        SwitchSpeech(!speechOn);
         return;
     }
     const UINT handsetKey = HandsetKeyForKeyboard(key.keysym.sym, key.keysym.mod);

@@ -14,6 +14,7 @@
 #include "platform/host/sdl/sdl_audio.h"
 #include "platform/host/sdl/sdl_host_module.h"
 #include "platform/host/sdl/sdl_window.h"
+#include "platform/host/sdl/speech_client.h"
 
 // Opens the window; null with a one-line reason in error when there is no display.
 std::unique_ptr<Host> CreateSdlHost(const SdlHostOptions& options, std::string& error);
@@ -38,6 +39,8 @@ public:
     void Share(const std::string& text, const std::string& token) override;
     void BringToFront() override;
     bool GetWindowPlace(HostWindowPlace& place) override;
+    void Speak(const std::string& text, SpeechUrgency urgency) override;
+    bool GetSpeechSwitch(bool& on) override;
     void PostRaise() override;
     void PostClose() override;
 
@@ -64,6 +67,8 @@ private:
     // The left mouse button and the touch screen's first finger make one pointer.
     void OnPointer(const SDL_Event& event);
     void OnWheel(const SDL_MouseWheelEvent& wheel);
+    // F3: speech on or off, said either way.
+    void SwitchSpeech(bool on);
 
     SdlWindow window;
     SdlAudio audio;
@@ -89,4 +94,8 @@ private:
     // Where the mouse was last seen over the screen: the wheel turns there.
     int mouseX = 0;
     int mouseY = 0;
+    // Speech: off unless asked for; a server that cannot be reached is told once, then silence.
+    SpeechClient speech;
+    bool speechOn = false;
+    bool speechWarned = false;
 };

@@ -29,7 +29,8 @@ struct SdlHostOptions {
     bool placed = false;
     int x = 0;
     int y = 0;
-    bool mute = false;  // open no audio device
+    bool mute = false;   // open no audio device
+    bool speak = false;  // speech on from the start (F3 switches it)
     WindowIcon icon;
 };
 
