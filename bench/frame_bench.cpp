@@ -12,6 +12,8 @@
 // BM_HandledKey is a key on the game screen end to end as the headless program handles it: the
 // host's key event, the message loop (GetMessageW, DispatchMessageW), the game moving its palette
 // cursor, and the whole frame composed and presented to the headless host; with the key's release.
+// Its argument 1 adds the narrator, as WinMain sets it up: after each message it captures the
+// board, compares it with the moment before and says the change (one trace-free utterance).
 //
 // BM_DrawScene is the busiest game frame's scene alone, without the copies.
 //
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/narrator.h"
 #include "app/screen_objects.h"
 #include "app/surfaces.h"
 #include "bench/frame_floor.h"
@@ -200,6 +203,10 @@ void BM_HandledKey(benchmark::State& state) {
         return;
     }
     KeyHost& host = TheProgram().Host();
+    Narrator narrator;
+    if (state.range(0) != 0) {
+        SetDispatchObserver(&Narrator::Observe, &narrator);
+    }
     auto press = [&] {
         ShowScreen(true);
         host.QueuePress();
@@ -220,8 +227,9 @@ void BM_HandledKey(benchmark::State& state) {
         return;
     }
     state.counters["ratio"] = frameFloor::RatioToFloor(ROUNDS, FRAMES_PER_ROUND, press);
+    SetDispatchObserver(nullptr, nullptr);
 }
-BENCHMARK(BM_HandledKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HandledKey)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The busiest game frame's scene alone, drawn again and again over one copy of the board: what the
 // frame adds to its two copies.
