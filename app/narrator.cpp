@@ -1,20 +1,10 @@
 #include "app/narrator.h"
 
+#include "app/spoken_words.h"
 #include "app/surfaces.h"
 #include "platform/speech.h"
 
 namespace {
-
-// Adds a sentence to an utterance, a space between sentences.
-void Append(std::u16string& text, const std::u16string& sentence) {
-    if (sentence.empty()) {
-        return;
-    }
-    if (!text.empty()) {
-        text.push_back(u' ');
-    }
-    text += sentence;
-}
 
 // Keys 7 and 9 belong to the narrator wherever they are not typed into a field: on the game
 // screen, in the menus and in a dialog without one.
@@ -79,19 +69,20 @@ std::u16string Narrator::Describe(const BoardView& before, const BoardView& now,
             break;
         case ShownScreen::Game:
             if (before.screen == ShownScreen::None) {
-                Append(text, u"Colvanta.");
+                spoken::Append(text, u"Colvanta.");
             }
-            Append(text, DescribeGame(before.game, now.game, before.screen != ShownScreen::Game, message, alert));
+            spoken::Append(text,
+                           DescribeGame(before.game, now.game, before.screen != ShownScreen::Game, message, alert));
             break;
         case ShownScreen::Menu:
             if (before.screen == ShownScreen::None) {
-                Append(text, u"Colvanta.");
+                spoken::Append(text, u"Colvanta.");
             }
             // The game's end can come with a move into the menus (a challenge ended from its menu).
-            Append(text, DescribeMenu(before, now, message));
+            spoken::Append(text, DescribeMenu(before, now, message));
             break;
         case ShownScreen::Dialog:
-            Append(text, DescribeDialog(before.dialog, now.dialog));
+            spoken::Append(text, DescribeDialog(before.dialog, now.dialog));
             break;
     }
     return text;

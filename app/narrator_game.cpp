@@ -7,16 +7,6 @@
 
 namespace {
 
-void Append(std::u16string& text, const std::u16string& sentence) {
-    if (sentence.empty()) {
-        return;
-    }
-    if (!text.empty()) {
-        text.push_back(u' ');
-    }
-    text += sentence;
-}
-
 std::u16string Capital(std::u16string text) {
     if (!text.empty() && text[0] >= u'a' && text[0] <= u'z') {
         text[0] = static_cast<char16_t>(text[0] - u'a' + u'A');
@@ -116,40 +106,40 @@ std::u16string Narrator::DescribeGame(const GameView& before, const GameView& no
     if (newGame) {
         // A resumed game's rows are not said again unasked: 7 reads them.
         rowsSaid = now.currentRow;
-        Append(text, GameTitle(now) + u".");
+        spoken::Append(text, GameTitle(now) + u".");
         if (now.challenge != 0 && before.challenge != 0 && now.level != before.level) {
-            Append(text, now.level > before.level ? u"Level up." : u"Back to the first level.");
+            spoken::Append(text, now.level > before.level ? u"Level up." : u"Back to the first level.");
         }
         if (now.currentRow > 0) {
-            Append(text, u"Resumed; 7 reads the board.");
+            spoken::Append(text, u"Resumed; 7 reads the board.");
         }
-        Append(text,
-               u"Row " + spoken::Number(now.currentRow + 1) + u", " + Hole(now) + u". " + ChosenColour(now) + u".");
+        spoken::Append(
+            text, u"Row " + spoken::Number(now.currentRow + 1) + u", " + Hole(now) + u". " + ChosenColour(now) + u".");
         return text;
     }
     if (entered) {
-        Append(text, u"Game, row " + spoken::Number(now.currentRow + 1) + u", " + Hole(now) + u". " +
-                         ChosenColour(now) + u".");
+        spoken::Append(text, u"Game, row " + spoken::Number(now.currentRow + 1) + u", " + Hole(now) + u". " +
+                                 ChosenColour(now) + u".");
     }
 
     const Ending end = EndingOf(before, now);
     const bool ended = end != Ending::None;
 
     if (codeChanged && timerTick) {
-        Append(text, u"New code; the old one was " + spoken::CodeList(before.code) + u".");
+        spoken::Append(text, u"New code; the old one was " + spoken::CodeList(before.code) + u".");
         for (int32_t row = 0; row < now.currentRow && row < GUESS_ROWS; ++row) {
-            Append(text, u"Row " + spoken::Number(row + 1) + u" now " + spoken::Number(now.blacks[row]) + u" black, " +
-                             spoken::Number(now.whites[row]) + u" white.");
+            spoken::Append(text, u"Row " + spoken::Number(row + 1) + u" now " + spoken::Number(now.blacks[row]) +
+                                     u" black, " + spoken::Number(now.whites[row]) + u" white.");
         }
     } else if (now.ticks != before.ticks && now.ticks >= CRAZY_WARNING_TICK && now.ticks < CRAZY_CYCLE_TICKS &&
                now.finished == 0) {
-        Append(text, u"New code in " + spoken::Number(CRAZY_CYCLE_TICKS - now.ticks) + u".");
+        spoken::Append(text, u"New code in " + spoken::Number(CRAZY_CYCLE_TICKS - now.ticks) + u".");
     }
 
     const int32_t scored = now.finished != 0 && !ended ? rowsSaid : ScoredRows(now, end);
     const bool rowScored = scored > rowsSaid;
     for (int32_t row = rowsSaid; row < scored && row < GUESS_ROWS; ++row) {
-        Append(text, spoken::RowSentence(row + 1, now.rows[row], now.blacks[row], now.whites[row]));
+        spoken::Append(text, spoken::RowSentence(row + 1, now.rows[row], now.blacks[row], now.whites[row]));
     }
     if (scored > rowsSaid) {
         rowsSaid = scored;
@@ -159,26 +149,27 @@ std::u16string Narrator::DescribeGame(const GameView& before, const GameView& no
         switch (end) {
             case Ending::Won:
                 alert = true;
-                Append(text, spoken::WonSentence(now.currentRow + 1, now.score));
+                spoken::Append(text, spoken::WonSentence(now.currentRow + 1, now.score));
                 if (now.challenge != 0 && now.earnedLevel > now.level) {
-                    Append(text, u"Level up: next game " + spoken::LevelName(now.earnedLevel) + u".");
+                    spoken::Append(text, u"Level up: next game " + spoken::LevelName(now.earnedLevel) + u".");
                 }
                 break;
             case Ending::Lost:
                 alert = true;
-                Append(text, spoken::LostSentence(now.code));
+                spoken::Append(text, spoken::LostSentence(now.code));
                 break;
             case Ending::GivenUp:
-                Append(text, spoken::CodeWasSentence(now.code));
+                spoken::Append(text, spoken::CodeWasSentence(now.code));
                 break;
             case Ending::None:
                 break;
         }
         if (end != Ending::Won && (now.score != before.score || now.credit != before.credit)) {
-            Append(text, u"Score " + spoken::Number(now.score) + u", credit " + spoken::Number(now.credit) + u".");
+            spoken::Append(text,
+                           u"Score " + spoken::Number(now.score) + u", credit " + spoken::Number(now.credit) + u".");
         }
         if (now.challenge != 0 && now.score == 0 && end != Ending::Won) {
-            Append(text, u"Game over.");
+            spoken::Append(text, u"Game over.");
         }
         return text;
     }
@@ -198,21 +189,21 @@ std::u16string Narrator::DescribeGame(const GameView& before, const GameView& no
             std::u16string placed = now.rows[row][slot] >= 0 ? Capital(spoken::ColourName(now.rows[row][slot])) +
                                                                    u" in hole " + spoken::Number(slot + 1)
                                                              : u"Hole " + spoken::Number(slot + 1) + u" emptied";
-            Append(text, placed + u".");
+            spoken::Append(text, placed + u".");
         }
         if (now.hole != before.hole) {
-            Append(text, u"Now " + Hole(now) + u".");
+            spoken::Append(text, u"Now " + Hole(now) + u".");
         }
         if (now.colour != before.colour) {
-            Append(text, ChosenColour(now) + u".");
+            spoken::Append(text, ChosenColour(now) + u".");
         }
         return text;
     }
     if (!entered && now.hole != before.hole) {
-        Append(text, Capital(Hole(now)) + u".");
+        spoken::Append(text, Capital(Hole(now)) + u".");
     }
     if (!entered && now.colour != before.colour) {
-        Append(text, ChosenColour(now) + u".");
+        spoken::Append(text, ChosenColour(now) + u".");
     }
     bool allCleared = true;
     bool marksChanged = false;
@@ -221,13 +212,13 @@ std::u16string Narrator::DescribeGame(const GameView& before, const GameView& no
         allCleared = allCleared && now.marks[colour] == 0;
     }
     if (marksChanged && allCleared) {
-        Append(text, u"All marks cleared.");
+        spoken::Append(text, u"All marks cleared.");
     } else if (marksChanged) {
         for (int32_t colour = 0; colour < MAX_COLOURS; ++colour) {
             if (now.marks[colour] != before.marks[colour]) {
                 const std::u16string mark = spoken::MarkName(now.marks[colour]);
-                Append(text,
-                       Capital(spoken::ColourName(colour)) + (mark.empty() ? u": mark removed." : u": " + mark + u"."));
+                spoken::Append(text, Capital(spoken::ColourName(colour)) +
+                                         (mark.empty() ? u": mark removed." : u": " + mark + u"."));
             }
         }
     }
@@ -242,16 +233,16 @@ std::u16string Narrator::ReadGame(const GameView& now) const {
     std::u16string text = GameTitle(now) + u".";
     const int32_t scored = now.finished != 0 ? rowsSaid : now.currentRow;
     for (int32_t row = 0; row < scored && row < GUESS_ROWS; ++row) {
-        Append(text, spoken::RowSentence(row + 1, now.rows[row], now.blacks[row], now.whites[row]));
+        spoken::Append(text, spoken::RowSentence(row + 1, now.rows[row], now.blacks[row], now.whites[row]));
     }
     if (now.finished != 0) {
-        Append(text, spoken::CodeWasSentence(now.code));
-        Append(text, u"Game over; action plays again.");
+        spoken::Append(text, spoken::CodeWasSentence(now.code));
+        spoken::Append(text, u"Game over; action plays again.");
     } else {
-        Append(text, u"Row " + spoken::Number(now.currentRow + 1) + u" now: " +
-                         spoken::CodeList(now.rows[now.currentRow]) + u"; " + Hole(now) + u".");
-        Append(text, u"Chosen: " + ChosenColour(now) + u".");
+        spoken::Append(text, u"Row " + spoken::Number(now.currentRow + 1) + u" now: " +
+                                 spoken::CodeList(now.rows[now.currentRow]) + u"; " + Hole(now) + u".");
+        spoken::Append(text, u"Chosen: " + ChosenColour(now) + u".");
     }
-    Append(text, Scores(now));
+    spoken::Append(text, Scores(now));
     return text;
 }

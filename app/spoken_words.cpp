@@ -143,4 +143,14 @@ std::u16string Spelled(const std::u16string& text) {
     return out;
 }
 
+void Append(std::u16string& text, const std::u16string& sentence) {
+    if (sentence.empty()) {
+        return;
+    }
+    if (!text.empty()) {
+        text.push_back(u' ');
+    }
+    text += sentence;
+}
+
 }  // namespace spoken

@@ -31,4 +31,7 @@ std::u16string MarkName(int32_t mark);
 // such word set apart by spaces. Empty text is "empty".
 std::u16string Spelled(const std::u16string& text);
 
+// Adds a sentence to an utterance, a space between sentences; an empty sentence adds nothing.
+void Append(std::u16string& text, const std::u16string& sentence);
+
 }  // namespace spoken
