@@ -15,7 +15,7 @@ import shell_harness as h
 from pictures import read_bmp
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from player import Codes, GameModel, letters, palette_keys, read_registry  # noqa: E402
+from player import Codes, letters, level_row_keys, read_registry  # noqa: E402
 
 SEED = 11
 # The new-game menu: level L is L + 1 lines down; its timed line ("Crazy Game") is five down and
@@ -65,17 +65,6 @@ def oracle(level, guesses, code):
     return rows
 
 
-def enter_row(level, row):
-    game = GameModel(level, False, False, row)
-    lines = []
-    for colour in row:
-        lines += palette_keys(game, colour)
-        game.palette = colour
-        lines.append("key ACTION")
-        game.place()
-    return lines + ["key SOFT2"]
-
-
 def review_lines(events):
     return [e.split()[1:] for e in events if e.startswith("review ")]
 
@@ -115,7 +104,7 @@ class ReviewShareTest(unittest.TestCase):
                         guesses[-1] = code
                     script = list(START[level])
                     for guess in guesses:
-                        script += enter_row(level, guess)
+                        script += level_row_keys(level, guess)
                     if end == "won":
                         script.append("key SOFT1")  # the high-score table a win may open
                     if end == "given up":
@@ -154,7 +143,7 @@ class ReviewShareTest(unittest.TestCase):
         guesses = [list(g) for g in random.Random(3).sample(space(0), 12) if list(g) != code][:10]
         script = list(START[0])
         for guess in guesses:
-            script += enter_row(0, guess)
+            script += level_row_keys(0, guess)
         script += ["shot board", "key 1", "shot top", "key DOWN 30", "shot bottom", "key UP 30", "shot again",
                    "key SOFT1"]
         run = h.play("\n".join(script), seed=SEED)
@@ -176,7 +165,7 @@ class ReviewShareTest(unittest.TestCase):
         guesses = [rows[0], rows[7]]
         # One row under the first code, then the cycle ends (37 ticks and the pause) and the
         # second code is drawn; one more row, then the game is given up.
-        script = START_TIMED + enter_row(level, guesses[0]) + ["wait 125000"] + enter_row(level, guesses[1])
+        script = START_TIMED + level_row_keys(level, guesses[0]) + ["wait 125000"] + level_row_keys(level, guesses[1])
         script += ["key POUND", "key 1", "key SOFT1"]
         run = h.play("\n".join(script), seed=SEED)
         self.assertEqual(run.saved.get("LS"), letters(second), run.saved)
@@ -193,7 +182,7 @@ class ReviewShareTest(unittest.TestCase):
         names = ["blue", "white", "red", "yellow", "green", "orange", "purple", "black"]
         code = Codes(SEED).code(0, 0)
         first = [g for g in (list(c) for c in space(0)) if g != code][5]
-        run = h.play("\n".join(START[0] + enter_row(0, first) + enter_row(0, first) +
+        run = h.play("\n".join(START[0] + level_row_keys(0, first) + level_row_keys(0, first) +
                                ["key POUND", "key 1", "key SOFT1"]), seed=SEED)
         rows = review_lines(run.events())[:2]
         sentences = ["Row %s: %s. %s black, %s white. %s left%s, best %s." % (
@@ -215,7 +204,7 @@ class ReviewShareTest(unittest.TestCase):
     def shared(self, level, guesses, code, timed=False):
         script = (START_TIMED if timed else START[level])
         for guess in guesses:
-            script = script + enter_row(level, guess)
+            script = script + level_row_keys(level, guess)
         script = script + (["key SOFT1"] if guesses and guesses[-1] == code else ["key POUND"])
         run = h.play("\n".join(script + ["key 1", "key SOFT2", "key SOFT1"]), seed=SEED)
         self.assertEqual(run.returncode, 0, run.stderr)
@@ -237,7 +226,7 @@ class ReviewShareTest(unittest.TestCase):
             # Another seed draws another code; the token's code is played all the same, and saved.
             script = os.path.join(work, "script")
             with open(script, "w") as f:
-                f.write("\n".join(enter_row(level, code) + ["key SOFT1", "key 1", "key SOFT1"]) + "\n")
+                f.write("\n".join(level_row_keys(level, code) + ["key SOFT1", "key 1", "key SOFT1"]) + "\n")
             home = os.path.join(work, "home")
             result = subprocess.run([h.BINARY, "--headless", "--home", home, "--seed", "999", "--challenge", token,
                                      "--script", script, "--trace", "-"], capture_output=True, text=True,
@@ -251,7 +240,7 @@ class ReviewShareTest(unittest.TestCase):
             # resume with the shared code.
             wrong = guesses[0]
             with open(script, "w") as f:
-                f.write("\n".join(enter_row(level, wrong)) + "\n")
+                f.write("\n".join(level_row_keys(level, wrong)) + "\n")
             home = os.path.join(work, "second")
             result = subprocess.run([h.BINARY, "--headless", "--home", home, "--challenge", token, "--script", script],
                                     capture_output=True, text=True, timeout=120)

@@ -397,7 +397,12 @@ def row_keys(colours, row):
     """The script lines that enter row (colour indexes, slots 0 to 3) into a fresh row of a game
     of that many colours without doubles, and submit it, the palette cursor followed as the game
     moves it."""
-    game = GameModel({6: 0, 7: 1, 8: 2}[colours], False, False, row)
+    return level_row_keys({6: 0, 7: 1, 8: 2}[colours], row)
+
+
+def level_row_keys(level, row):
+    """The same for a fresh row of a game of that level (0 to 3, doubles at 3)."""
+    game = GameModel(level, False, False, row)
     lines = []
     for colour in row:
         lines += palette_keys(game, colour)
