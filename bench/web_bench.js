@@ -80,9 +80,11 @@ async function firstFrame(browser, base, throttled) {
 
 // The native handled key, microseconds, as frame_bench measures it.
 function nativeKey() {
-    const result = spawnSync(frameBench, ['--benchmark_filter=BM_HandledKey$', '--benchmark_format=json'],
+    // The page's program has the narrator observing, as WinMain sets it up: its native twin is
+    // the key with the narrator (argument 1).
+    const result = spawnSync(frameBench, ['--benchmark_filter=BM_HandledKey/1$', '--benchmark_format=json'],
                              {encoding: 'utf8'});
-    const run = JSON.parse(result.stdout).benchmarks.find((each) => each.name === 'BM_HandledKey');
+    const run = JSON.parse(result.stdout).benchmarks.find((each) => each.name === 'BM_HandledKey/1');
     return run.real_time;  // in the benchmark's unit, microseconds
 }
 
