@@ -183,6 +183,13 @@ void Statistics::Load() {
         *this = Statistics();
         return;
     }
+    // A file that is there but cannot be read may hold every count: this run counts in memory
+    // and never writes over it.
+    if (read == OwnFileRead::Unreadable) {
+        *this = Statistics();
+        leftAlone = true;
+        return;
+    }
     if (read == OwnFileRead::Read && Parse(text)) {
         return;
     }
@@ -193,6 +200,9 @@ void Statistics::Load() {
 }
 
 bool Statistics::Save() {
+    if (leftAlone) {
+        return false;
+    }
     // Never write over a damaged file that could not be kept aside yet.
     if (asidePending) {
         if (!SetOwnFileAside(FILE_NAME)) {

@@ -58,4 +58,5 @@ private:
     bool hasLeft = false;
     uint64_t leftBoard = 0;
     bool asidePending = false;  // the damaged file is still at the name
+    bool leftAlone = false;     // the file could not be read: nothing is written over it this run
 };

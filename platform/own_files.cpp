@@ -36,6 +36,11 @@ OwnFileRead ReadOwnFile(const char* name, size_t most, std::string& text) {
             return OwnFileRead::Read;
         case durableFile::ReadResult::Missing:
             return OwnFileRead::Missing;
+        case durableFile::ReadResult::Failed:
+            // What this run would write there is lost: said as every failed save is.
+            text.clear();
+            NoteSaveFailure(path, errno);
+            return OwnFileRead::Unreadable;
         default:
             text.clear();
             return OwnFileRead::Unusable;

@@ -7,9 +7,11 @@
 #include <string>
 
 enum class OwnFileRead {
-    Read,      // `text` holds the whole file
-    Missing,   // nothing at the name
-    Unusable,  // too large, not a regular file, unreadable, or no platform: to be set aside
+    Read,        // `text` holds the whole file
+    Missing,     // nothing at the name
+    Unusable,    // too large, not a regular file, or no platform: to be set aside
+    Unreadable,  // a file that is there but cannot be read (its mode, the disk): told once as a
+                 // failed save, and left as it is, since what it holds may be whole
 };
 
 OwnFileRead ReadOwnFile(const char* name, size_t most, std::string& text);

@@ -141,6 +141,19 @@ class HostileHomesTest(unittest.TestCase):
             os.chown(self.path("Colvanta.dat"), uid, uid)
             os.chmod(self.path("Colvanta.dat"), 0)
 
+        def unreadable_statistics(uid):
+            with open(self.path("statistics.txt"), "w") as f:
+                f.write("the player's counts\n")
+            os.chown(self.path("statistics.txt"), uid, uid)
+            os.chmod(self.path("statistics.txt"), 0)
+
+        def statistics_untouched(home):
+            # Neither set aside nor written over: what it holds may be every count the player has.
+            self.assertEqual([name for name in os.listdir(home) if name.startswith("statistics")], ["statistics.txt"])
+            os.chmod(self.path("statistics.txt"), 0o600)
+            with open(self.path("statistics.txt")) as f:
+                self.assertEqual(f.read(), "the player's counts\n")
+
         shot = f"shot {os.path.join(self.folder, 'shots', 'notice.png')}\nclose\n"
         cases = [
             ("a FIFO at the registry file", fifo("registry.reg"), CLOSE, 0, None, kept_aside_fifo),
@@ -164,6 +177,8 @@ class HostileHomesTest(unittest.TestCase):
             ("a read-only home folder", lambda uid: os.chmod(self.home, 0o500), shot, 0, "cannot save", notice_shown),
             ("an unreadable high-score file", unreadable_scores, shot, 0, "cannot save " + self.path("Colvanta.dat"),
              notice_shown),
+            ("an unreadable statistics file", unreadable_statistics, CLOSE, 0,
+             "cannot save " + self.path("statistics.txt"), statistics_untouched),
         ]
         for player, prefix, uid in self.each_player():
             for name, arrange, script, code, words, check in cases:
@@ -175,7 +190,8 @@ class HostileHomesTest(unittest.TestCase):
                     self.make_home(uid)
                     self.victim(uid)
                     arrange(uid)
-                    if uid == 0 and name in ("a read-only home folder", "an unreadable high-score file"):
+                    if uid == 0 and name in ("a read-only home folder", "an unreadable high-score file",
+                                             "an unreadable statistics file"):
                         continue  # the super-user reads and writes any file
                     result, _ = self.run_program(prefix, ["--script", "-"], script)
                     self.assertEqual(result.returncode, code, result.stderr)
