@@ -132,12 +132,11 @@ void CaptureDialog(DialogView& view, HWND dialog) {
         CaptureHighScores(view, *HighScoreTable::currentTable);
         view.allTexts = view.texts;
     }
-    // The statistics and the review draw their pages: their words come from the dialogs themselves.
-    for (std::u16string& words : StatisticsShownWords()) {
-        view.texts.push_back(std::move(words));
-    }
-    for (std::u16string& words : ReviewShownWords()) {
-        view.texts.push_back(std::move(words));
+    // The statistics and the review draw their pages: their words come from the dialogs themselves,
+    // both as shown and as the whole text the host mirrors.
+    for (const std::vector<std::u16string>& drawn : {StatisticsShownWords(), ReviewShownWords()}) {
+        view.texts.insert(view.texts.end(), drawn.begin(), drawn.end());
+        view.allTexts.insert(view.allTexts.end(), drawn.begin(), drawn.end());
     }
 }
 

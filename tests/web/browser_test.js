@@ -369,6 +369,11 @@ test('the Statistics button shows what key 3 shows, over the game and over a men
             await perform(page, step);
         }
         compare(await canvasPixels(page), expected['t' + i], 'after ' + step + ' (step ' + i + ')');
+        if (i === 0) {
+            // The drawn page is text in the page as well.
+            const mirror = await page.locator('#screen-text p').allTextContents();
+            assert.ok(mirror.includes('Games 1, wins 0, 0 percent.'), mirror.join(' | '));
+        }
     }
     assertNoProblems(page);
     await context.close();
