@@ -42,6 +42,8 @@ public:
     void Reset();
 
     bool InPlay() const { return inPlay; }
+    // A resumed game in play whose end was counted when it was left: its end counts nothing.
+    bool InPlayCountedAlready() const { return inPlay && !counted; }
 
     // Names the board's game for Resumed: equal for the same level, mode, code and rows.
     static uint64_t BoardOf(const Game& game);

@@ -37,6 +37,8 @@ void CloseGameEnds() {
     NoteGameSettled();
     if (game.challenge != 0) {
         NoteGameLeaving();
+    } else if (statistics != nullptr && gameEndWatch.InPlayCountedAlready()) {
+        statistics->FollowLeftGame(GameEndWatch::BoardOf(game));
     }
     gameEndWatch.Reset();
     delete statistics;

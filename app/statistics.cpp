@@ -213,6 +213,15 @@ bool Statistics::Save() {
     return ReplaceOwnFile(FILE_NAME, Format());
 }
 
+void Statistics::FollowLeftGame(uint64_t board) {
+    if (hasLeft && leftBoard == board) {
+        return;
+    }
+    hasLeft = true;
+    leftBoard = board;
+    Save();
+}
+
 void Statistics::Record(const GameEnd& end) {
     // A challenge is never saved, so it leaves the saved game's mark alone; any other end either
     // leaves its game saved (End Game) or ends what was saved.

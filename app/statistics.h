@@ -37,6 +37,9 @@ public:
     void Record(const GameEnd& end);
     // Whether the saved game named `board` is the one left with End Game and counted then.
     bool CountedAlready(uint64_t board) const { return hasLeft && leftBoard == board; }
+    // The game counted when it was left stands saved as `board` now (moves made since it was
+    // resumed): the mark follows it, so that its end is not counted again after another resume.
+    void FollowLeftGame(uint64_t board);
 
     const ModeLevelRecord& Of(GameMode mode, int32_t level) const;
     // A record as the file and the trace write it: MODE LEVEL PLAYED WON STREAK BEST ROWS, ROWS

@@ -180,6 +180,13 @@ TEST_F(GameEndsTest, ASequenceOfRunsCountsEveryGameOnceWhenItEnds) {
              test.NextRun();
          },
          "normal 0 9 2 0 2 1,1,0,0,0,0,0,0,0,0\nnormal 1 1 1 1 1 1,0,0,0,0,0,0,0,0,0\n"},
+        {"resumed, a row played and the program closed again: still the game counted when it was left",
+         [](GameEndsTest& test) {
+             Command(IDM_RELOAD);
+             Row("ABEF");
+             test.NextRun();
+         },
+         "normal 0 9 2 0 2 1,1,0,0,0,0,0,0,0,0\nnormal 1 1 1 1 1 1,0,0,0,0,0,0,0,0,0\n"},
         {"resumed and won: it was counted when it was left",
          [](GameEndsTest&) {
              Command(IDM_RELOAD);
