@@ -298,6 +298,8 @@ class KillTest(unittest.TestCase):
             thread.join()
         print("kills: %d, %d while a submitted row was shown" % (KILLS, caught[0]))
         self.assertEqual(problems, [])
+        # Without kills in that moment the check above proves nothing.
+        self.assertGreater(caught[0], 0, "no kill landed while a submitted row was shown")
 
 
 if __name__ == "__main__":
