@@ -119,11 +119,12 @@ bool TextRenderer::OpenFaceFrom(const uint8_t* data, size_t size, int pixelSize)
 }
 
 void TextRenderer::Close() {
+    // The face first: it may be built on the fuller font's bytes.
+    CloseFace();
     waitingSize = 0;
     fullerAsked = false;
     fullerTaken = false;
     fullerBytes.clear();
-    CloseFace();
 }
 
 bool TextRenderer::TakeFullerFace() const {
