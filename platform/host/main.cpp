@@ -157,11 +157,11 @@ int main(int argc, char** argv) {
     bool first = instance.Acquire();
     std::string lockWarning;
     if (instance.OpenError() != 0) {
-        lockWarning =
-            "cannot use the lock " + instance.LockPath() + ": " +
-            (instance.OpenError() == EINVAL ? "it is not a file" : std::strerror(instance.OpenError())) +
-            (instance.GuardedBySocket() ? "; another copy on this home folder is noticed through a socket instead"
-                                        : "; another copy running on this home folder would not be noticed");
+        lockWarning = "cannot use the lock " + instance.LockPath() + ": " +
+                      (instance.OpenError() == EINVAL ? "it is not a file" : std::strerror(instance.OpenError())) +
+                      (instance.GuardedBySocket() || instance.AnotherCopyRuns()
+                           ? "; another copy on this home folder is noticed through a socket instead"
+                           : "; another copy running on this home folder would not be noticed");
         Warn(lockWarning);
     }
     // Only the copy that holds the home reads and writes its settings.

@@ -256,6 +256,8 @@ class HostileHomesTest(unittest.TestCase):
                         _, first_said = first.communicate(CLOSE, timeout=TIMEOUT)
                     self.assertEqual(second.returncode, 1, second.stderr)
                     self.assertIn("another copy holds the lock", second.stderr)
+                    # The second copy noticed the first: it must not say that it would not.
+                    self.assertNotIn("would not be noticed", second.stderr)
                     self.assertEqual(first.returncode, 0, first_said)
                     self.assertIn("noticed through a socket instead", first_said)
                     with open(self.outside) as f:
