@@ -298,7 +298,8 @@ async function pageLayout(page) {
         const keys = [...document.querySelectorAll('button')]
             .filter((button) => button.checkVisibility() && !button.closest('.reveal-on-focus:not(:focus-within)'))
             .map((button) => Object.assign(box(button), {name: button.getAttribute('aria-label') || button.textContent,
-                                                         inPanel: button.closest('#digits') !== null}));
+                                                         inPanel: button.closest('#digits') !== null,
+                                                         wordsFit: button.scrollWidth <= button.clientWidth}));
         return {screen: box(document.getElementById('screen')), keys, width: innerWidth, height: innerHeight,
                 ratio: devicePixelRatio};
     });
@@ -850,6 +851,7 @@ function checkLayout(layout, least, what) {
     for (const key of layout.keys) {
         const where = what + ', ' + key.name + ' ' + JSON.stringify(key);
         assert.ok(key.width >= 48 - 0.01 && key.height >= 48 - 0.01, 'at least 48 px: ' + where);
+        assert.ok(key.wordsFit, 'its words inside it: ' + where);
         assert.ok(key.left >= -0.5 && key.top >= -0.5 && key.right <= layout.width + 0.5 && key.bottom <= layout.height + 0.5,
                   'on the page: ' + where);
         for (const other of layout.keys) {
