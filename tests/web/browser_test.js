@@ -995,6 +995,35 @@ test('after Quit Game the page says the game has ended and Play again starts it 
     await context.close();
 });
 
+test('the keyboard presses Play again: Enter on it, where the page puts the focus, starts the program again', async () => {
+    const home = fs.mkdtempSync(path.join(scratch, 'home-'));
+    const context = await browser.newContext();
+    const page = await openPage(context);
+    await start(page, server.base);
+    // Into a game and out through its menu to the title's quit line, then the action key quits.
+    for (const line of [...START_EASY, ...WRONG_ROW, 'key BACK', 'key UP', 'key ACTION', 'key UP']) {
+        await perform(page, line, 'keyboard');
+    }
+    await page.keyboard.press('Enter');  // (an ended program is never idle again: no settle)
+    const ended = page.getByRole('alertdialog');
+    await ended.waitFor({state: 'visible', timeout: WAIT_MS});
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'play-again');
+    await page.evaluate(() => {
+        window.endedHost = Module.colvantaHost;
+    });
+
+    await page.clock.resume();
+    await page.keyboard.press('Enter');
+    await ended.waitFor({state: 'hidden', timeout: WAIT_MS});
+    // A new program, not the ended one, draws its first frame.
+    await page.waitForFunction(() => Module.colvantaHost && Module.colvantaHost !== window.endedHost &&
+                                   Module.colvantaHost.counts.frames > 0, null, {timeout: WAIT_MS});
+    await settle(page);
+    assert.equal(await page.evaluate(() => document.body.classList.contains('ended')), false);
+    assertNoProblems(page);
+    await context.close();
+});
+
 test('a progress bar with its label shows the download until the first frame, then goes', async () => {
     const context = await browser.newContext();
     const page = await openPage(context);

@@ -134,8 +134,8 @@ window.addEventListener('keydown', (event) => {
         return;  // the browser's own shortcuts, and a phone keyboard's text (see 'input' below)
     }
     unlockAudio();
-    if (event.target.closest && event.target.closest('#speech') && (event.key === 'Enter' || event.key === ' ')) {
-        return;  // the spoken-play controls take their own Enter and Space (a button, the key list)
+    if (event.target.closest && event.target.closest('#speech, #ended') && (event.key === 'Enter' || event.key === ' ')) {
+        return;  // the spoken-play controls and Play again take their own Enter and Space
     }
     if (event.target === typing && event.key === 'Enter') {
         // The phone keyboard's Enter (Go, Done) finishes the name, as the dialog's Done does; the
