@@ -311,7 +311,7 @@ function pressDone() {
     pressKey(screenState.right === 'Done' ? 'SOFT2' : 'SOFT1');
 }
 
-// While the game's clock runs the screen stays on (a timed game must not dim away); the lock goes
+// While the game's clock runs (any game being played) the screen stays on; the lock goes
 // back when the clock stops (the game menu, a dialog, the end of the game, the page hidden).
 let wakeLock = null;
 let awakeWanted = false;
@@ -504,7 +504,14 @@ function setFocus(now) {
 }
 window.addEventListener('blur', () => setFocus(false));
 window.addEventListener('focus', () => setFocus(true));
-document.addEventListener('visibilitychange', () => setFocus(document.visibilityState === 'visible'));
+document.addEventListener('visibilitychange', () => {
+    const visible = document.visibilityState === 'visible';
+    setFocus(visible);
+    // The browser drops the wake lock while the page is hidden: ask again on return.
+    if (visible && !document.body.classList.contains('ended')) {
+        keepAwake(screenState.clockRuns);
+    }
+});
 window.addEventListener('pageshow', (event) => {
     if (event.persisted) {
         send('Expose');
