@@ -75,12 +75,6 @@ void Text(HDC dc, const std::u16string& text, int32_t left, int32_t right, int32
     DrawTextW(dc, reinterpret_cast<LPCWSTR>(text.c_str()), -1, &rect, align | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-std::u16string Number(int32_t value) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%d", static_cast<int>(value));
-    return std::u16string(digits, digits + std::char_traits<char>::length(digits));
-}
-
 // The four pegs of a code at (0, PEG_Y) of the picture, as the board draws them.
 void DrawPegs(DialogPicture& picture, const CodeColours& code) {
     for (size_t i = 0; i < code.size(); ++i) {
@@ -93,7 +87,7 @@ void DrawPegs(DialogPicture& picture, const CodeColours& code) {
 
 void DrawRow(HDC dc, const FinishedGame& finished, size_t index, int32_t y) {
     const ReviewedRow& row = finished.rows[index];
-    Text(dc, Number(static_cast<int32_t>(index) + 1), 0, NUMBER_RIGHT, y + 3, DT_RIGHT);
+    Text(dc, spoken::Number(static_cast<int32_t>(index) + 1), 0, NUMBER_RIGHT, y + 3, DT_RIGHT);
     DialogPicture picture(ROW_PICTURE_WIDTH, ROW_HEIGHT, PAGE_COLOUR);
     DrawPegs(picture, finished.guesses[index]);
     // The board's own cell, with its picture and key pegs.
@@ -103,14 +97,14 @@ void DrawRow(HDC dc, const FinishedGame& finished, size_t index, int32_t y) {
     cell.SetCounts(row.blacks, row.whites);
     cell.Draw(picture.Pixels());
     picture.Show(dc, PEGS_X, y);
-    Text(dc, Number(row.left), CELL_X + PEGS_X + 16, LEFT_RIGHT, y + 3, DT_RIGHT);
+    Text(dc, spoken::Number(row.left), CELL_X + PEGS_X + 16, LEFT_RIGHT, y + 3, DT_RIGHT);
     if (row.consistent == 0 && colourSet.crossMarkerPeg != nullptr) {
         const PegType& cross = *colourSet.crossMarkerPeg;
         DialogPicture mark(cross.width, cross.height, PAGE_COLOUR);
         cross.Draw(mark.Pixels(), 0, 0);
         mark.Show(dc, CROSS_X, y + (ROW_HEIGHT - cross.height) / 2);
     }
-    Text(dc, Number(row.best), CROSS_X + 8, BEST_RIGHT, y + 3, DT_RIGHT);
+    Text(dc, spoken::Number(row.best), CROSS_X + 8, BEST_RIGHT, y + 3, DT_RIGHT);
 }
 
 void Paint(HWND dialog, const FinishedGame& finished) {
@@ -130,9 +124,10 @@ void Paint(HWND dialog, const FinishedGame& finished) {
     DrawPegs(code, finished.code);
     code.Show(dc, PEGS_X + 22, y);
     y += ROW_HEIGHT;
-    const std::u16string result = finished.solved ? u"Solved in " + Number(static_cast<int32_t>(finished.rows.size())) +
-                                                        u" of " + Number(GUESS_ROWS)
-                                                  : std::u16string(u"Not solved");
+    const std::u16string result = finished.solved
+                                      ? u"Solved in " + spoken::Number(static_cast<int32_t>(finished.rows.size())) +
+                                            u" of " + spoken::Number(GUESS_ROWS)
+                                      : std::u16string(u"Not solved");
     Text(dc, result, 2, BEST_RIGHT, y, DT_LEFT);
     y += TEXT_HEIGHT + GAP;
     for (const char16_t* line : LEGEND) {

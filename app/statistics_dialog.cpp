@@ -6,6 +6,7 @@
 
 #include "app/dialog_picture.h"
 #include "app/help_dialog.h"
+#include "app/spoken_words.h"
 #include "app/statistics.h"
 #include "gfx/digit_font.h"
 #include "platform/dialog.h"
@@ -46,14 +47,6 @@ const char16_t* const MODE_TITLES[GAME_MODES] = {u"Normal", u"Timed", u"Challeng
 const char16_t* const LEVEL_TITLES[GAME_LEVELS] = {u"Very Easy", u"Easy", u"Medium", u"Hard"};
 
 const Statistics* shown = nullptr;  // the statistics of the dialog open now
-
-std::u16string Wide(const std::string& text) {
-    return std::u16string(text.begin(), text.end());  // plain ASCII
-}
-
-std::u16string Number(int32_t value) {
-    return Wide(std::to_string(value));
-}
 
 void Text(HDC dc, const std::u16string& text, int32_t y) {
     RECT rect{MARGIN, y, PAGE_WIDTH - MARGIN, y + TEXT_HEIGHT};
@@ -116,9 +109,9 @@ const char16_t* const NOTHING_YET[] = {u"No game has ended yet.", u"Each game co
 std::vector<std::u16string> BlockLines(const Statistics& statistics, const Block& block) {
     const ModeLevelRecord& record = statistics.Of(block.mode, block.level);
     return {std::u16string(MODE_TITLES[static_cast<int32_t>(block.mode)]) + u", " + LEVEL_TITLES[block.level],
-            u"Games " + Number(record.played) + u"  Wins " + Number(record.won) + u" (" + Number(WinPercent(record)) +
-                u"%)",
-            u"Streak " + Number(record.streak) + u"  Best " + Number(record.best)};
+            u"Games " + spoken::Number(record.played) + u"  Wins " + spoken::Number(record.won) + u" (" +
+                spoken::Number(WinPercent(record)) + u"%)",
+            u"Streak " + spoken::Number(record.streak) + u"  Best " + spoken::Number(record.best)};
 }
 
 void PaintPage(HDC dc, const Statistics& statistics) {
@@ -200,15 +193,15 @@ std::vector<std::u16string> StatisticsShownWords() {
         // The page's lines as sentences, then the chart in words: the rows that won games.
         const ModeLevelRecord& record = shown->Of(block.mode, block.level);
         words.push_back(BlockLines(*shown, block)[0] + u".");
-        words.push_back(u"Games " + Number(record.played) + u", wins " + Number(record.won) + u", " +
-                        Number(WinPercent(record)) + u" percent.");
-        words.push_back(u"Streak " + Number(record.streak) + u", best " + Number(record.best) + u".");
+        words.push_back(u"Games " + spoken::Number(record.played) + u", wins " + spoken::Number(record.won) + u", " +
+                        spoken::Number(WinPercent(record)) + u" percent.");
+        words.push_back(u"Streak " + spoken::Number(record.streak) + u", best " + spoken::Number(record.best) + u".");
         std::u16string chart = u"Wins:";
         bool any = false;
         for (int32_t row = 0; row < GUESS_ROWS; ++row) {
             if (record.rows[row] > 0) {
-                chart += std::u16string(any ? u"," : u"") + u" " + Number(record.rows[row]) + u" in " +
-                         Number(row + 1) + (row == 0 ? u" row" : u" rows");
+                chart += std::u16string(any ? u"," : u"") + u" " + spoken::Number(record.rows[row]) + u" in " +
+                         spoken::Number(row + 1) + (row == 0 ? u" row" : u" rows");
                 any = true;
             }
         }
